@@ -1,0 +1,16 @@
+// Universal-file text primitives: lines split into blank-separated words,
+// dataset delimiters and dataset search.
+#pragma once
+
+#include <istream>
+
+constexpr int UFF_MAX_WORDS = 20;
+constexpr int UFF_WORD_SIZE = 30;  // 29 characters and the NUL
+
+// A word table: UFF_MAX_WORDS buffers of UFF_WORD_SIZE bytes.
+char** NewWordTable();
+void DeleteWordTable(char** words);
+
+int GetWordsInLine(std::istream& in, int& count, char** words);
+int FindNextMinusOne(std::istream& in, char** words);
+int FindNextUff(std::istream& in, int number, char** words);

@@ -1,0 +1,45 @@
+// Scenes read from a geometry file (.vol): with a recorded animation (.van)
+// or with the mode shapes of a modal analysis (.vmo).
+#pragma once
+
+#include <fstream>
+#include <istream>
+
+#include "scene/scene.h"
+
+// Takes characters up to and including the first CR or LF (or until the stream fails).
+std::istream& toeol(std::istream& in);
+
+class def_volvan : public def_scene {
+ public:
+  std::ifstream vanStream;
+  char fileName[200];
+
+  // status: 0 ok, 1 no/bad .cfg, 2 no .van, 3 = 1+2, 4 geometry malformed,
+  // 5 memory, 6 geometry file cannot be opened. Never throws.
+  def_volvan(const char* path, int& status);
+  ~def_volvan();
+  void LoadImage(int n) override;
+  void Next() override;
+};
+
+class def_volvmo : public def_scene {
+ public:
+  char fileName[200];
+  double* refPos;
+  double* realPos;
+  double* imagPos;
+  double ampMax;
+  float modeValue1;
+  float modeValue2;
+  float frequency;
+  float damping;
+
+  // status as def_volvan, with 2 meaning mode 1 could not be loaded.
+  def_volvmo(const char* path, int& status);
+  ~def_volvmo();
+  // 0 loaded, 1 n < 1, 2 file missing or mode n incomplete/unreadable.
+  int LoadMode(int n);
+  void LoadImage(int k) override;
+  void Next() override;
+};

@@ -1,0 +1,37 @@
+// OpenGL state, colour table, display switches and the drawing of a frame.
+#pragma once
+
+extern float COULEUR[16][3];
+extern int _COULEUR_FOND;
+extern int SHOWNODES, SHOWEDGES, SHOWSIDES;
+extern double NodeRadius, EdgeRadius;
+extern int _MULTI;
+
+void Init_Couleur();
+void GLSetupRC();
+void Change_Couleur_Fond(int index);
+
+void SetShowNodesOn();
+void SetShowNodesOff();
+int GetShowNodes();
+void SetShowEdgesOn();
+void SetShowEdgesOff();
+int GetShowEdges();
+void SetShowSidesOn();
+void SetShowSidesOff();
+int GetShowSides();
+void SetNodeRadius(double r);
+void MultNodeRadius(double k);
+void SetEdgeRadius(double r);
+void MultEdgeRadius(double k);
+
+void SetMultiView();
+void SetOneView();
+void GLRenderScene();
+
+void calcNormal(float v[3][3], float out[3]);
+void ReduceToUnit(float v[3]);
+
+// Colour index actually used for an element colour read from a file:
+// indices outside 0..15 are drawn in a defined table colour.
+int SafeColourIndex(int c);

@@ -1,0 +1,78 @@
+// Scene model: nodes, edges, sides, bounding box, image counters, and the
+// list of scenes that GLRenderScene draws.
+#pragma once
+
+#include <GL/glu.h>
+
+struct def_node {
+  double x, y, z;
+  char name[44];
+};
+
+struct def_edge {
+  int node1;
+  int node2;
+  int color;
+  char name[44];
+};
+
+struct def_side {
+  int nbrVertices;
+  int* vertices;
+  int color;
+  char name[44];
+};
+
+struct NodeNameIndex;  // name -> last index, built lazily by GetNumNodeOfName
+
+// Base of every scene kind. The concrete classes derive directly from it and
+// are destroyed through a pointer of their own class (no virtual destructor).
+class def_scene {
+ public:
+  int nbrNodes;
+  int nbrEdges;
+  int nbrSides;
+  int hidden;
+  int nbrImages;
+  int curImage;
+  def_node* nodes;
+  def_edge* edges;
+  def_side* sides;
+  float xMin, xMax, yMin, yMax, zMin, zMax;
+  GLUquadricObj* quadric;
+
+  def_scene();
+  ~def_scene();
+  def_scene(const def_scene&) = delete;
+  def_scene& operator=(const def_scene&) = delete;
+
+  virtual void Next() {}
+  virtual void LoadImage(int) {}
+  virtual void Trace();
+
+  void GetDim(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, float& zmax) const;
+  int Hidden() const { return hidden; }
+  void Hide() { hidden = 1; }
+  void Show() { hidden = 0; }
+  void Homothetie(float k);
+  int GetNbrImages() const { return nbrImages; }
+  int GetCurImage() const { return curImage; }
+
+  // Index of the last node whose name equals `name` exactly, or -1.
+  // Node names must not change after the first call (readers fill every
+  // name before resolving references); InvalidateNameIndex() forgets the index.
+  int GetNumNodeOfName(const char* name);
+  void InvalidateNameIndex();
+
+ private:
+  NodeNameIndex* nameIndex;
+};
+
+constexpr int SCENE_SLOTS = 10;
+extern def_scene* SCENE[SCENE_SLOTS];
+extern int n_scene;
+
+// Appends a scene; returns 0, or -1 (and stores nothing) when all 10 slots are used.
+int Add_Scene(def_scene* s);
+// Forgets the last scene of the list (does not destroy it).
+void Remove_Scene();

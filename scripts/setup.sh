@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need; packages already
+# present are left alone. Uses sudo when not root.
+set -euo pipefail
+PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
+      libx11-dev libxt-dev libxaw7-dev libmotif-dev libxtst-dev libpng-dev
+      libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
+      xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "setup: installing ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the full build under
+# CTest, then the core and readers again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON -DOSCIVISTA_CORE_ONLY=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j"$(nproc)" --timeout 300)

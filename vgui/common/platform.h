@@ -1,0 +1,85 @@
+// The interface between the framework's shared code and a backend.
+//
+// The shared code (this folder) implements every public class of v/ and keeps
+// all state a program can observe (control values and strings, pane lists,
+// timer intervals). A backend (athena/, motif/, headless/) implements the
+// functions below and reports user actions through the vevent_* functions at
+// the end, never by calling application hooks itself.
+#pragma once
+
+#include "v/vgui.h"
+
+namespace vplat {
+
+// --- Application -----------------------------------------------------------
+// Initialises the toolkit and removes its own options from argv (argc updated).
+// Returns false (after printing why) when the program cannot start.
+bool Init(int& argc, char** argv, const char* appName);
+// Runs the event loop until Quit; returns the exit status.
+int MainLoop();
+// Ends the program with status. Real backends do not return; the headless
+// backend records the status and returns.
+void Quit(int status);
+
+// --- Windows ---------------------------------------------------------------
+// Creates the backend record (w->_plat). Panes are added afterwards.
+void WindowCreate(vWindow* w);
+// Builds the widgets of every pane of w->_panes() in order (top to bottom),
+// shows the window, and once each GL canvas's drawing area exists calls its
+// graphicsInit(); then reports its size (Resize) and exposes (Redraw) as they come.
+void WindowShow(vWindow* w, bool show);
+void WindowDestroy(vWindow* w);
+void WindowSetTitle(vWindow* w, const char* title);
+
+// Shows a control's new value (toggle state, slider position, spinner index)
+// or sensitivity, or a label's / status field's text. The shared code has
+// already stored the value; these only update what the user sees. `owner` is
+// a vWindow or a vDialog.
+void ControlShowValue(vBaseWindow* owner, ItemVal id, int value);
+void ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on);
+void ControlShowString(vBaseWindow* owner, ItemVal id, const char* text);
+
+// --- GL canvases -----------------------------------------------------------
+// Creates the context for the canvas's visual (chosen from glMode: RGBA,
+// double buffer, depth >= 16; single-buffered fallback; prints
+// "Can't create Visual for GL." when neither exists) and makes it current.
+bool GLCreateContext(vBaseGLCanvasPane* c);
+void GLMakeCurrent(vBaseGLCanvasPane* c);
+void GLWaitWindowSystem(vBaseGLCanvasPane* c);  // glXWaitX or nothing
+void GLPresent(vBaseGLCanvasPane* c);           // swap, or glFlush when single-buffered
+int CanvasWidth(const vCanvasPane* c);
+int CanvasHeight(const vCanvasPane* c);
+
+// --- Timers ----------------------------------------------------------------
+// Schedules one expiry of t after ms milliseconds (replacing a pending one);
+// the backend calls t->_fired() when it expires.
+void TimerSchedule(vTimer* t, long ms);
+void TimerCancel(vTimer* t);
+
+// --- Dialogs ---------------------------------------------------------------
+// Shows d (building it from d->commands() the first time) and runs a nested
+// event loop until d->_done; the parent window takes no input meanwhile.
+void DialogRunModal(vDialog* d);
+void DialogHide(vDialog* d);
+void DialogDestroy(vDialog* d);
+int FileSelect(vBaseWindow* parent, const char* title, const char* caption, char* filename,
+               int maxLen, const char* const* filter, int& filterIndex, int doOpen);
+void Notice(vBaseWindow* parent, const char* title, const char* msg);
+ItemVal Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply,
+              int maxLen, const char* dflt);
+
+}  // namespace vplat
+
+// --- Events a backend reports to the shared code ---------------------------
+// A control was used: stores the value and calls WindowCommand/DialogCommand.
+// For buttons pass the control's table value; for toggles the new state; for
+// sliders the new position; menus go through vevent_Menu.
+void vevent_Control(vBaseWindow* owner, ItemVal id, int value);
+// A spinner was stepped by delta; the shared code clamps at both ends of its
+// list, stores the index, shows it and sends the command.
+void vevent_SpinnerStep(vBaseWindow* owner, ItemVal id, int delta);
+// Return was pressed in a dialog: presses its default button, if any.
+void vevent_DefaultButton(vDialog* d);
+void vevent_Menu(vWindow* w, ItemVal id);
+// The window manager asked to close the window.
+void vevent_CloseRequest(vWindow* w);

@@ -1,0 +1,59 @@
+// The application object. Exactly one exists; constructing it makes it theApp.
+#pragma once
+
+#include "v/v_defs.h"
+
+class vWindow;
+
+class vAppWinInfo {
+ public:
+  vAppWinInfo(const char* name = "", void* ptr = nullptr);
+  virtual ~vAppWinInfo();
+  const char* infoName() const { return _name; }
+  void* infoPtr() const { return _ptr; }
+
+ private:
+  char _name[200];
+  void* _ptr;
+};
+
+class vApp {
+ public:
+  vApp(const char* appName, int simSDI = 0, int frameHeight = 0, int frameWidth = 0);
+  virtual ~vApp();
+
+  // Does nothing but exit on M_Exit.
+  virtual void AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType);
+  // Called when the last command window has been closed; calls Exit().
+  virtual void CloseLastCmdWindow(vWindow* win, int exitcode);
+  // Closes and deletes the window; the last one closed ends the application.
+  virtual int CloseAppWin(vWindow* win);
+  virtual int CloseHelpWin(vWindow* win);
+  // Closes every registered window through CloseAppWin, ends the process with status 0.
+  virtual void Exit();
+  virtual void KeyIn(vWindow* win, vKey key, unsigned int shift);
+  // Registers win (with info) and returns it.
+  virtual vWindow* NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* info = nullptr);
+  virtual vWindow* NewHelpWin(vWindow* win, char* name, int w, int h);
+  virtual void DropFile(const char* fileName);
+  virtual int WorkSlice();
+
+  const char* name() const { return _name; }
+  int winCount() const;
+  vWindow* winAt(int i) const;
+
+ private:
+  char _name[100];
+  int _exiting;
+};
+
+extern vApp* theApp;
+
+// Supplied by the application: called after the framework has initialised and
+// taken its own options off argv. A non-zero result ends the program with it.
+int AppMain(int argc, char** argv);
+
+// The framework's program entry: initialises the backend (taking toolkit and
+// framework options off argv), calls AppMain, runs the event loop. Returns the
+// exit status. main() of the real programs is just this call.
+int vStartApp(int argc, char** argv);

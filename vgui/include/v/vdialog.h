@@ -1,0 +1,89 @@
+// Dialogs: modeless/modal dialogs built from CommandObject tables, and the
+// standard file selector, notice box and reply box.
+#pragma once
+
+#include "v/v_defs.h"
+#include "v/vwindow.h"
+
+class vDialog : public vBaseWindow {
+ public:
+  vDialog(vBaseWindow* parent, int modal = 0, const char* title = "");
+  virtual ~vDialog();
+
+  virtual void AddDialogCmds(CommandObject* cList);
+  virtual void CancelDialog();
+  virtual void CloseDialog();
+  virtual void SetDialogTitle(const char* title);
+  // Default: records the command; M_Cancel, M_Done and M_OK end a modal dialog.
+  virtual void DialogCommand(ItemVal id, ItemVal val, CmdType cType);
+  virtual void ShowDialog(const char* msg);
+  virtual int GetValue(ItemVal id);
+  virtual void SetValue(ItemVal id, ItemVal val, ItemSetType setType);
+  virtual void SetString(ItemVal id, const char* str);
+
+  vBaseWindow* parent() const { return _parent; }
+  CommandObject* commands() const { return _cmds; }
+  const char* title() const { return _title; }
+  const char* message() const { return _msg; }
+  bool isModal() const { return _modal != 0; }
+
+  // For the framework and its backends only.
+  bool _done = false;
+  ItemVal _endId = 0;
+
+ protected:
+  vBaseWindow* _parent;
+  CommandObject* _cmds = nullptr;
+  int _modal;
+  char _title[256];
+  char _msg[1024];
+};
+
+class vModalDialog : public vDialog {
+ public:
+  vModalDialog(vBaseWindow* parent, const char* title = "");
+  virtual ~vModalDialog();
+  // Shows the dialog and runs a nested event loop (timers keep firing, the
+  // parent takes no input) until a control ends it. Returns the identifier of
+  // that control; retval receives its value.
+  virtual ItemVal ShowModalDialog(const char* msg, ItemVal& retval);
+};
+
+class vFileSelect {
+ public:
+  explicit vFileSelect(vBaseWindow* parent, const char* title = "File Select");
+  // Modal file selection. filename (capacity > maxLen) holds the start path
+  // (empty: current directory) and receives the chosen path, at most maxLen
+  // characters. filter is a null-terminated list of pattern strings ("*.unv;*.uff");
+  // filterIndex selects the initial one and receives the user's choice.
+  // Returns non-zero unless cancelled.
+  int FileSelect(const char* msg, char* filename, int maxLen, const char* const* filter,
+                 int& filterIndex, int doOpen = 1);
+
+ private:
+  vBaseWindow* _parent;
+  const char* _title;
+};
+
+class vNoticeDialog {
+ public:
+  explicit vNoticeDialog(vBaseWindow* parent, const char* title = "Notice");
+  // Modal message box with one OK button; the text may hold line breaks.
+  void Notice(const char* msg);
+
+ private:
+  vBaseWindow* _parent;
+  const char* _title;
+};
+
+class vReplyDialog {
+ public:
+  explicit vReplyDialog(vBaseWindow* parent, const char* title = "Reply");
+  // Modal text entry. reply (capacity > maxLen) receives at most maxLen
+  // characters. Returns M_OK or M_Cancel.
+  ItemVal Reply(const char* msg, char* reply, int maxLen, const char* dflt);
+
+ private:
+  vBaseWindow* _parent;
+  const char* _title;
+};

@@ -1,0 +1,97 @@
+// Panes of a command window: menu bar, command bar, status bar, canvases.
+#pragma once
+
+#include "v/v_defs.h"
+
+class vWindow;
+struct vPlatPane;  // backend record of a pane
+
+class vPane {
+ public:
+  explicit vPane(PaneType type);
+  virtual ~vPane();
+  vPane(const vPane&) = delete;
+  vPane& operator=(const vPane&) = delete;
+
+  PaneType paneType() const { return _type; }
+  vWindow* parentWindow() const { return _parent; }
+
+  // For the framework and its backends only.
+  void _setParent(vWindow* w) { _parent = w; }
+  vPlatPane* _plat = nullptr;
+
+ private:
+  PaneType _type;
+  vWindow* _parent = nullptr;
+};
+
+class vMenuPane : public vPane {
+ public:
+  explicit vMenuPane(vMenu* menu);
+  vMenu* menu() const { return _menu; }
+
+ private:
+  vMenu* _menu;
+};
+
+class vCommandPane : public vPane {
+ public:
+  explicit vCommandPane(CommandObject* cmds);
+  CommandObject* commands() const { return _cmds; }
+
+ private:
+  CommandObject* _cmds;
+};
+
+class vStatusPane : public vPane {
+ public:
+  explicit vStatusPane(vStatus* status);
+  vStatus* status() const { return _status; }
+
+ private:
+  vStatus* _status;
+};
+
+class vCanvasPane : public vPane {
+ public:
+  explicit vCanvasPane(PaneType type = P_Canvas);
+  virtual ~vCanvasPane();
+
+  // Default hooks do nothing.
+  virtual void MouseDown(int x, int y, int button);
+  virtual void MouseUp(int x, int y, int button);
+  virtual void MouseMove(int x, int y, int button);
+  virtual void Redraw(int x, int y, int width, int height);
+  virtual void Resize(int width, int height);
+
+  // Current client size of the drawing area, in pixels.
+  int GetWidth() const;
+  int GetHeight() const;
+};
+
+class vBaseGLCanvasPane : public vCanvasPane {
+ public:
+  explicit vBaseGLCanvasPane(unsigned int vGLmode = vGL_Default, PaneType type = P_Canvas);
+  virtual ~vBaseGLCanvasPane();
+
+  // Called once when the drawing area exists: the base version creates the
+  // GL context (direct rendering) and makes it current. Overrides call it first.
+  virtual void graphicsInit();
+  // Makes the context current, waits for pending window-system requests and
+  // sets the viewport to the new size. Does nothing before graphicsInit.
+  virtual void Resize(int width, int height) override;
+
+  // Binds this canvas's context for the following GL calls (no-op without context).
+  void vglMakeCurrent();
+  // Presents the frame: swaps buffers when double-buffered, else glFlush.
+  void vglFlush();
+
+  unsigned int glMode() const { return _glMode; }
+  bool hasContext() const { return _hasContext; }
+  // For backends: records that the context exists.
+  void _setHasContext(bool on) { _hasContext = on; }
+
+ private:
+  unsigned int _glMode;
+  bool _hasContext = false;
+};

@@ -1,0 +1,65 @@
+// Windows: the base that owns controls (windows and dialogs), the top-level
+// window with its panes, and the command window.
+#pragma once
+
+#include <vector>
+
+#include "v/v_defs.h"
+
+class vPane;
+struct vControlStore;  // defined by the framework's shared code
+struct vPlatWindow;    // backend record of a window or dialog
+
+// Anything that owns controls: command windows and dialogs.
+class vBaseWindow {
+ public:
+  explicit vBaseWindow(const char* name);
+  virtual ~vBaseWindow();
+  vBaseWindow(const vBaseWindow&) = delete;
+  vBaseWindow& operator=(const vBaseWindow&) = delete;
+
+  const char* name() const { return _name; }
+
+  // Shared bookkeeping, for the framework and its backends only.
+  vControlStore& _controls() { return *_store; }
+  vPlatWindow* _plat = nullptr;
+
+ protected:
+  char _name[256];
+
+ private:
+  vControlStore* _store;
+};
+
+class vWindow : public vBaseWindow {
+ public:
+  vWindow(const char* name, int width, int height);
+  virtual ~vWindow();
+
+  virtual void AddPane(vPane* pane);
+  // Default: passes the command to theApp->AppCommand.
+  virtual void WindowCommand(ItemVal id, ItemVal val, CmdType cType);
+  // Default: WindowCommand(id, id, C_Menu).
+  virtual void MenuCommand(ItemVal id);
+  virtual void KeyIn(vKey key, unsigned int shift);
+  virtual int GetValue(ItemVal id);
+  virtual void SetValue(ItemVal id, ItemVal val, ItemSetType setType);
+  virtual void SetString(ItemVal id, const char* str);
+  virtual void ShowWindow(bool show = true);
+  virtual void CloseWin();
+  virtual void SetTitle(const char* title);
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  const std::vector<vPane*>& _panes() const { return _paneList; }
+
+ private:
+  int _width, _height;
+  std::vector<vPane*> _paneList;
+};
+
+class vCmdWindow : public vWindow {
+ public:
+  vCmdWindow(const char* name, int width, int height);
+  virtual ~vCmdWindow();
+};
