@@ -4,7 +4,7 @@
 
 #include "scene/scene.h"
 
-class def_uff : public def_scene {
+class def_uff final : public def_scene {
  public:
   char fileName[200];
   double* refPos;

@@ -14,3 +14,13 @@ void DeleteWordTable(char** words);
 int GetWordsInLine(std::istream& in, int& count, char** words);
 int FindNextMinusOne(std::istream& in, char** words);
 int FindNextUff(std::istream& in, int number, char** words);
+
+// Numbers as the standard strtod/strtol convert them, always with the period
+// as decimal separator whatever the program's locale.
+double UffToDouble(const char* text);
+long UffToLong(const char* text);
+
+// Reads one token separated by blanks or line ends into buffer (size bytes,
+// longer tokens keep their first size - 1 characters). Returns 0, or 1 when
+// the stream holds no further token.
+int ReadUffToken(std::istream& in, char* buffer, int size);

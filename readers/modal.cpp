@@ -1,0 +1,57 @@
+// Mode-shape animation shared by every modal scene (mode-file and universal-file
+// scenes): the shape of one image, LoadImage and Next.
+#include "readers/modal.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool HasMode(const def_scene& s, const double* refPos, const double* realPos,
+             const double* imagPos) {
+  return s.nbrImages != 0 && s.nodes != nullptr && s.nbrNodes > 0 && refPos != nullptr &&
+         realPos != nullptr && imagPos != nullptr;
+}
+
+}  // namespace
+
+void ModalShape(def_scene& s, const double* refPos, const double* realPos,
+                const double* imagPos, double ampMax, int k) {
+  if (!HasMode(s, refPos, realPos, imagPos)) return;
+  const double dx = static_cast<double>(s.xMax - s.xMin);
+  const double dy = static_cast<double>(s.yMax - s.yMin);
+  const double dz = static_cast<double>(s.zMax - s.zMin);
+  const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double theta = (2.0 * k) * kPi / s.nbrImages;
+  const double c = std::cos(theta);
+  const double sn = std::sin(theta);
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    double* axes[3] = {&s.nodes[i].x, &s.nodes[i].y, &s.nodes[i].z};
+    for (int a = 0; a < 3; ++a) {
+      const long j = 3L * i + a;
+      const double ref = refPos[j];
+      const double t1 = ((realPos[j] - ref) * 0.05) * d;
+      const double t2 = ((imagPos[j] - ref) * 0.05) * d;
+      *axes[a] = (ref + c * t1 / ampMax) + sn * t2 / ampMax;
+    }
+  }
+}
+
+void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,
+                    const double* imagPos, double ampMax, int k) {
+  if (!HasMode(s, refPos, realPos, imagPos)) return;
+  s.curImage = k % s.nbrImages;
+  ModalShape(s, refPos, realPos, imagPos, ampMax, s.curImage);
+}
+
+void ModalNext(def_scene& s, const double* refPos, const double* realPos,
+               const double* imagPos, double ampMax) {
+  if (!HasMode(s, refPos, realPos, imagPos)) return;
+  // The phase counter grows while the animation loops; fold it back by whole
+  // periods (the same shape) before it could overflow.
+  if (s.curImage == INT_MAX) s.curImage %= s.nbrImages;
+  ++s.curImage;
+  ModalShape(s, refPos, realPos, imagPos, ampMax, s.curImage);
+}

@@ -1,0 +1,471 @@
+// Universal-file scene: nodes from dataset 15, the first trace line of
+// dataset 82, and mode shapes from the datasets 55 of a modal file.
+#include "readers/uff.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <locale.h>
+#include <new>
+
+#include "readers/modal.h"
+#include "readers/uff_text.h"
+
+namespace {
+
+// Progress lines go to standard output in large blocks: a model of 100,000
+// nodes prints as many lines, and flushing each one would cost more than the
+// reading. The public entry points flush before they return.
+class ProgressOut {
+ public:
+  ProgressOut& operator<<(const char* s) {
+    Put(s, std::strlen(s));
+    return *this;
+  }
+  ProgressOut& operator<<(char c) {
+    Put(&c, 1);
+    return *this;
+  }
+  ProgressOut& operator<<(long long v) {
+    char text[32];
+    int n = std::snprintf(text, sizeof text, "%lld", v);
+    Put(text, static_cast<size_t>(n));
+    return *this;
+  }
+  ProgressOut& operator<<(int v) { return *this << static_cast<long long>(v); }
+  // Like an output stream's default float format (six significant digits),
+  // with the period as decimal separator whatever the C locale.
+  ProgressOut& operator<<(float v) {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    locale_t previous = c != static_cast<locale_t>(0) ? uselocale(c) : static_cast<locale_t>(0);
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    if (previous != static_cast<locale_t>(0)) uselocale(previous);
+    Put(text, static_cast<size_t>(n));
+    return *this;
+  }
+  void Flush() {
+    if (len_ > 0) std::cout.write(buffer_, static_cast<std::streamsize>(len_));
+    len_ = 0;
+    std::cout.flush();
+  }
+
+ private:
+  void Put(const char* s, size_t n) {
+    while (n > 0) {
+      if (len_ == sizeof buffer_) {
+        std::cout.write(buffer_, static_cast<std::streamsize>(len_));
+        len_ = 0;
+      }
+      size_t room = sizeof buffer_ - len_;
+      size_t take = n < room ? n : room;
+      std::memcpy(buffer_ + len_, s, take);
+      len_ += take;
+      s += take;
+      n -= take;
+    }
+  }
+  char buffer_[1 << 16];
+  size_t len_ = 0;
+};
+
+ProgressOut& Out() {
+  static ProgressOut out;
+  return out;
+}
+
+// Word table released on every way out of the function that owns it.
+struct WordTable {
+  char** words = NewWordTable();
+  ~WordTable() { DeleteWordTable(words); }
+};
+
+bool IsWord(const char* word, const char* text) { return std::strcmp(word, text) == 0; }
+
+// Positions beyond the single-precision range would make the bounding box,
+// and every shape scaled by its diagonal, infinite.
+bool IsCoordinate(double v) { return std::isfinite(v) && std::isfinite(static_cast<float>(v)); }
+
+// Counting pass and reading pass must agree; counts larger than these come
+// only from damaged or hostile files and could not be allocated anyway.
+constexpr long long MAX_NODES = 0x7fffffff / 4;
+constexpr long long MAX_EDGES = 0x7fffffff / 4;
+
+// Dataset 82 up to its entries: record 1 (N in its second word) and record 2.
+int ReadTraceHeader(std::istream& in, char** words, long& n) {
+  int count = 0;
+  if (FindNextUff(in, 82, words) != 0) return 4;
+  if (GetWordsInLine(in, count, words) != 0 || count < 2) return 3;
+  n = UffToLong(words[1]);
+  if (GetWordsInLine(in, count, words) != 0) return 3;
+  return 0;
+}
+
+void ResetToReference(def_uff& s) {
+  if (s.nodes != nullptr && s.refPos != nullptr && s.realPos != nullptr && s.imagPos != nullptr) {
+    for (int i = 0; i < s.nbrNodes; ++i) {
+      for (int a = 0; a < 3; ++a) s.realPos[3 * i + a] = s.imagPos[3 * i + a] = s.refPos[3 * i + a];
+      s.nodes[i].x = s.refPos[3 * i];
+      s.nodes[i].y = s.refPos[3 * i + 1];
+      s.nodes[i].z = s.refPos[3 * i + 2];
+    }
+  }
+  s.nbrImages = 0;
+}
+
+int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
+  int count = 0;
+  if (geometryPath == nullptr) return 6;
+
+  // Node count.
+  long long nodeCount = 0;
+  {
+    std::ifstream in(geometryPath);
+    if (!in.is_open()) return 6;
+    if (FindNextUff(in, 15, words) != 0) return 8;
+    for (;;) {
+      if (GetWordsInLine(in, count, words) != 0) return 7;
+      if (count == 1 && IsWord(words[0], "-1")) break;
+      if (++nodeCount > MAX_NODES) return 5;
+    }
+  }
+  Out() << "Number of nodes:" << nodeCount << '\n';
+  if (nodeCount == 0) return 7;
+
+  // Segment count: consecutive entries form a segment unless either is "0".
+  long long segmentCount = 0;
+  {
+    std::ifstream in(geometryPath);
+    if (!in.is_open()) return 6;
+    long n = 0;
+    int r = ReadTraceHeader(in, words, n);
+    if (r != 0) return r;
+    char previous[UFF_WORD_SIZE] = "";
+    char current[UFF_WORD_SIZE] = "";
+    for (long i = 0; i < n; ++i) {
+      std::memcpy(previous, current, sizeof previous);
+      if (ReadUffToken(in, current, sizeof current) != 0) return 3;
+      if (i > 0 && !IsWord(previous, "0") && !IsWord(current, "0")) {
+        if (++segmentCount > MAX_EDGES) return 5;
+      }
+    }
+    Out() << "NbrEdges=" << segmentCount << '\n';
+    if (FindNextMinusOne(in, words) != 0) return 3;
+  }
+
+  // Every array at its exact size, allocated once.
+  const size_t nodes = static_cast<size_t>(nodeCount);
+  s.nodes = new (std::nothrow) def_node[nodes]();
+  if (s.nodes == nullptr) return 5;
+  s.nbrNodes = static_cast<int>(nodeCount);
+  s.refPos = new (std::nothrow) double[3 * nodes]();
+  s.realPos = new (std::nothrow) double[3 * nodes]();
+  s.imagPos = new (std::nothrow) double[3 * nodes]();
+  if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 5;
+  if (segmentCount > 0) {
+    s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)]();
+    if (s.edges == nullptr) return 5;
+  }
+  s.quadric = gluNewQuadric();
+  if (s.quadric == nullptr) return 5;
+  gluQuadricNormals(s.quadric, GLU_FLAT);
+  gluQuadricTexture(s.quadric, GL_FALSE);
+  gluQuadricOrientation(s.quadric, GLU_OUTSIDE);
+  gluQuadricDrawStyle(s.quadric, GLU_FILL);
+  Out() << "Third reading for the nodes\n";
+
+  // Node pass.
+  {
+    std::ifstream in(geometryPath);
+    if (!in.is_open()) return 6;
+    Out() << "Third reading\n";
+    if (FindNextUff(in, 15, words) != 0) return 8;
+    s.xMin = s.yMin = s.zMin = 1e10f;
+    s.xMax = s.yMax = s.zMax = -1e10f;
+    for (int i = 0; i < s.nbrNodes; ++i) {
+      if (GetWordsInLine(in, count, words) != 0) return 7;
+      // A line of blanks or a truncated node line has no label or position.
+      if (count < 7) return 7;
+      double x = UffToDouble(words[4]);
+      double y = UffToDouble(words[5]);
+      double z = UffToDouble(words[6]);
+      if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return 7;
+      def_node& node = s.nodes[i];
+      std::snprintf(node.name, sizeof node.name, "%s", words[0]);
+      node.x = x;
+      node.y = y;
+      node.z = z;
+      float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+      if (fx < s.xMin) s.xMin = fx;
+      if (fx > s.xMax) s.xMax = fx;
+      if (fy < s.yMin) s.yMin = fy;
+      if (fy > s.yMax) s.yMax = fy;
+      if (fz < s.zMin) s.zMin = fz;
+      if (fz > s.zMax) s.zMax = fz;
+      s.refPos[3 * i] = x;
+      s.refPos[3 * i + 1] = y;
+      s.refPos[3 * i + 2] = z;
+      for (int a = 0; a < 3; ++a) s.realPos[3 * i + a] = s.imagPos[3 * i + a] = 0.0;
+    }
+    if (FindNextMinusOne(in, words) != 0) return 7;
+  }
+  Out() << "Fourth reading for the edges\n";
+
+  // Segment pass. Entries keep up to 29 characters, like the node labels,
+  // so an entry matches the label written the same way in dataset 15.
+  {
+    std::ifstream in(geometryPath);
+    if (!in.is_open()) return 6;
+    Out() << "Fourth reading\n";
+    long n = 0;
+    int r = ReadTraceHeader(in, words, n);
+    if (r != 0) return r;
+    s.nbrEdges = 0;
+    char previous[UFF_WORD_SIZE] = "";
+    char current[UFF_WORD_SIZE] = "";
+    if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return 3;
+    for (long i = 1; i < n; ++i) {
+      std::memcpy(previous, current, sizeof previous);
+      if (ReadUffToken(in, current, sizeof current) != 0) return 3;
+      if (IsWord(previous, "0") || IsWord(current, "0")) continue;
+      // The file changed since it was counted: never write past the array.
+      if (s.nbrEdges >= segmentCount) return 3;
+      int a = s.GetNumNodeOfName(previous);
+      int b = s.GetNumNodeOfName(current);
+      def_edge& edge = s.edges[s.nbrEdges++];
+      edge.node1 = a;
+      edge.node2 = b;
+      edge.color = 1;
+      edge.name[0] = '\0';
+      if (a == -1 || b == -1) return 4;
+      Out() << previous << ' ' << current << '\n' << a << ' ' << b << '\n';
+    }
+    Out() << "NbrEdges=" << s.nbrEdges << '\n';
+    if (FindNextMinusOne(in, words) != 0) return 3;
+  }
+
+  Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
+  // A path that does not fit is not cut short (that could name another
+  // file): it is treated as a modal file that cannot be opened.
+  if (modalPath != nullptr && std::strlen(modalPath) < sizeof s.fileName) {
+    std::strcpy(s.fileName, modalPath);
+  } else {
+    s.fileName[0] = '\0';
+  }
+  return s.LoadMode(1);
+}
+
+// Record 6: model type, analysis type, data characteristic, specific data
+// type, data type, values per node. Returns 0 and the two flags, or a result.
+int CheckRecord6(int count, char** words, bool& complex, bool& rotations) {
+  if (count != 6) {
+    Out() << "Record 6: incorrect number of values\n";
+    return 2;
+  }
+  if (!IsWord(words[0], "1")) {
+    Out() << "Model not structural\n";
+    return 2;
+  }
+  if (IsWord(words[1], "2") || IsWord(words[1], "3")) {
+    complex = IsWord(words[1], "3");
+  } else {
+    Out() << "Bad data type\n";
+    return 9;
+  }
+  if (IsWord(words[2], "2") || IsWord(words[2], "3")) {
+    rotations = IsWord(words[2], "3");
+  } else {
+    Out() << "Bad data type\n";
+    return 2;
+  }
+  if (IsWord(words[4], "2") || IsWord(words[4], "5")) {
+    if (IsWord(words[4], "5") != complex) {
+      Out() << "Incoherence between real and complex mode\n";
+      return 9;
+    }
+  } else {
+    Out() << "Bad data type\n";
+    return 2;
+  }
+  if (!IsWord(words[5], rotations ? "6" : "3")) {
+    Out() << "NDV incorrect\n";
+    return 9;
+  }
+  return 0;
+}
+
+int ReadMode(def_uff& s, int n) {
+  ResetToReference(s);
+  if (n < 1) return 1;
+  // A scene whose construction stopped early has nothing to move.
+  if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 1;
+  std::ifstream in(s.fileName);
+  if (!in.is_open()) return 1;
+  WordTable table;
+  char** words = table.words;
+  if (words == nullptr) return 1;
+  int count = 0;
+
+  for (int i = 1; i < n; ++i) {
+    if (FindNextUff(in, 55, words) != 0 || FindNextMinusOne(in, words) != 0) return 1;
+  }
+  if (FindNextUff(in, 55, words) != 0) return 1;
+  for (int record = 1; record <= 5; ++record) {
+    if (GetWordsInLine(in, count, words) != 0) return 2;
+  }
+
+  if (GetWordsInLine(in, count, words) != 0) return 2;
+  bool complex = false, rotations = false;
+  int r = CheckRecord6(count, words, complex, rotations);
+  if (r != 0) return r;
+
+  if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (count != (complex ? 6 : 4)) {
+    Out() << "Record 8: incorrect number of values\n";
+    return 9;
+  }
+  if (complex) {
+    double re = UffToDouble(words[0]);
+    double im = UffToDouble(words[1]);
+    s.frequency = static_cast<float>(std::sqrt(re * re + im * im) / 6.2831853);
+    // An eigenvalue of 0 is a mode at rest, not an undefined damping.
+    s.damping = s.frequency == 0.0f ? 0.0f : static_cast<float>(re / (s.frequency * -6.2831853));
+  } else {
+    s.frequency = static_cast<float>(UffToDouble(words[0]));
+    s.damping = static_cast<float>(UffToDouble(words[2]));
+  }
+  Out() << "freq=" << s.frequency << " amor=" << s.damping << '\n';
+
+  s.ampMax = 1e-9;
+  bool faulty = false;
+  const int expected = (complex ? 6 : 3) * (rotations ? 2 : 1);
+  for (;;) {
+    if (GetWordsInLine(in, count, words) != 0) {
+      faulty = true;
+      break;
+    }
+    if (count == 1 && IsWord(words[0], "-1")) break;
+    // A line of blanks has no label; the words of an earlier line are not its own.
+    if (count == 0) {
+      faulty = true;
+      continue;
+    }
+    if (IsWord(words[0], "-1")) continue;
+    int k = s.GetNumNodeOfName(words[0]);
+    Out() << "Node " << words[0] << '\n';
+    if (k < 0) {
+      faulty = true;
+      continue;
+    }
+    if (GetWordsInLine(in, count, words) != 0) {
+      faulty = true;
+      break;
+    }
+    Out() << "NbrWords=" << count << " WithRot=" << (rotations ? 1 : 0) << " Cplx=" << (complex ? 1 : 0)
+          << '\n';
+    if (count != expected) {
+      faulty = true;
+      Out() << "Record 10: incorrect number of data\n";
+    } else {
+      double re[3], im[3] = {0.0, 0.0, 0.0};
+      bool finite = true;
+      for (int a = 0; a < 3; ++a) {
+        re[a] = UffToDouble(words[complex ? 2 * a : a]);
+        if (complex) im[a] = UffToDouble(words[2 * a + 1]);
+      }
+      for (int a = 0; a < 3; ++a) {
+        double ref = s.refPos[3 * k + a];
+        if (!std::isfinite(ref + re[a]) || !std::isfinite(ref + im[a])) finite = false;
+      }
+      if (!finite) {
+        faulty = true;
+      } else {
+        for (int a = 0; a < 3; ++a) {
+          double ref = s.refPos[3 * k + a];
+          s.realPos[3 * k + a] = ref + re[a];
+          s.imagPos[3 * k + a] = ref + im[a];
+          double dr = std::fabs(s.realPos[3 * k + a] - ref);
+          double di = std::fabs(s.imagPos[3 * k + a] - ref);
+          if (dr > s.ampMax) s.ampMax = dr;
+          if (di > s.ampMax) s.ampMax = di;
+        }
+      }
+    }
+    if (count == 1 && IsWord(words[0], "-1")) break;
+  }
+  in.close();
+
+  if (faulty) {
+    s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
+    ResetToReference(s);
+    return 2;
+  }
+  double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
+  double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
+  double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
+  double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    double* position[3] = {&s.nodes[i].x, &s.nodes[i].y, &s.nodes[i].z};
+    for (int a = 0; a < 3; ++a) {
+      double ref = s.refPos[3 * i + a];
+      *position[a] = ref + (s.realPos[3 * i + a] - ref) * 0.05 * d / s.ampMax;
+    }
+  }
+  s.curImage = 0;
+  s.nbrImages = 50;
+  return 0;
+}
+
+}  // namespace
+
+def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status)
+    : def_scene(),
+      refPos(nullptr),
+      realPos(nullptr),
+      imagPos(nullptr),
+      ampMax(1e-9),
+      modeValue1(0.0f),
+      modeValue2(0.0f),
+      frequency(0.0f),
+      damping(0.0f) {
+  fileName[0] = '\0';
+  WordTable table;
+  if (table.words == nullptr) {
+    status = 5;
+  } else {
+    try {
+      status = ReadGeometry(*this, geometryPath, modalPath, table.words);
+    } catch (const std::bad_alloc&) {
+      status = 5;
+    }
+  }
+  Out().Flush();
+}
+
+def_uff::~def_uff() {
+  delete[] refPos;
+  delete[] realPos;
+  delete[] imagPos;
+  refPos = realPos = imagPos = nullptr;
+}
+
+int def_uff::LoadMode(int n) {
+  int result;
+  try {
+    result = ReadMode(*this, n);
+  } catch (const std::bad_alloc&) {
+    frequency = damping = modeValue1 = modeValue2 = 0.0f;
+    ResetToReference(*this);
+    result = 2;
+  }
+  Out().Flush();
+  return result;
+}
+
+void def_uff::LoadImage(int k) { ModalLoadImage(*this, refPos, realPos, imagPos, ampMax, k); }
+
+void def_uff::Next() { ModalNext(*this, refPos, realPos, imagPos, ampMax); }

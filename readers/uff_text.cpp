@@ -1,0 +1,118 @@
+// Universal-file text primitives: the word table, line splitting, delimiter
+// and dataset search, and locale-independent number conversion.
+#include "readers/uff_text.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <new>
+#include <streambuf>
+
+namespace {
+
+inline bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+inline bool IsLineEnd(int c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+// The "C" locale, created once: files always use the period as decimal
+// separator, whatever locale the program runs under.
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+}  // namespace
+
+char** NewWordTable() {
+  // One block for the pointers, one for the text; both zeroed so that
+  // entries never written read as empty words.
+  char** words = new (std::nothrow) char*[UFF_MAX_WORDS];
+  if (words == nullptr) return nullptr;
+  char* text = new (std::nothrow) char[UFF_MAX_WORDS * UFF_WORD_SIZE]();
+  if (text == nullptr) {
+    delete[] words;
+    return nullptr;
+  }
+  for (int i = 0; i < UFF_MAX_WORDS; ++i) words[i] = text + i * UFF_WORD_SIZE;
+  return words;
+}
+
+void DeleteWordTable(char** words) {
+  if (words == nullptr) return;
+  delete[] words[0];
+  delete[] words;
+}
+
+// Words past the table's 20 entries are counted but not stored, and a word
+// keeps its first 29 characters: the count stays exact for the callers that
+// compare it, and nothing is written past the table.
+int GetWordsInLine(std::istream& in, int& count, char** words) {
+  count = 0;
+  if (!in.good()) return 1;
+  std::streambuf* sb = in.rdbuf();
+  const int eof = std::char_traits<char>::eof();
+  int c = sb->sgetc();
+  for (;;) {
+    while (IsBlank(c)) c = sb->snextc();
+    int len = 0;
+    char* word = count < UFF_MAX_WORDS ? words[count] : nullptr;
+    while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
+      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = static_cast<char>(c);
+      ++len;
+      c = sb->snextc();
+    }
+    if (len > 0) {
+      if (word != nullptr) word[len < UFF_WORD_SIZE - 1 ? len : UFF_WORD_SIZE - 1] = '\0';
+      ++count;
+    }
+    if (c == eof || IsLineEnd(c)) break;
+  }
+  while (IsLineEnd(c)) c = sb->snextc();
+  if (c == eof) in.setstate(std::ios_base::eofbit);
+  return 0;
+}
+
+int FindNextMinusOne(std::istream& in, char** words) {
+  int count = 0;
+  while (GetWordsInLine(in, count, words) == 0) {
+    if (count == 1 && std::strcmp(words[0], "-1") == 0) return 0;
+  }
+  return 1;
+}
+
+int FindNextUff(std::istream& in, int number, char** words) {
+  for (;;) {
+    if (FindNextMinusOne(in, words) != 0) return 1;
+    int count = 0;
+    if (GetWordsInLine(in, count, words) != 0) return 1;
+    if (count == 1 && UffToLong(words[0]) == number) return 0;
+    if (FindNextMinusOne(in, words) != 0) return 1;
+    if (!in.good()) return 1;
+  }
+}
+
+double UffToDouble(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+
+long UffToLong(const char* text) { return strtol_l(text, nullptr, 10, CLocale()); }
+
+int ReadUffToken(std::istream& in, char* buffer, int size) {
+  if (size > 0) buffer[0] = '\0';
+  if (!in.good()) return 1;
+  std::streambuf* sb = in.rdbuf();
+  const int eof = std::char_traits<char>::eof();
+  int c = sb->sgetc();
+  while (IsBlank(c) || IsLineEnd(c)) c = sb->snextc();
+  int len = 0;
+  while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
+    if (len < size - 1) buffer[len] = static_cast<char>(c);
+    ++len;
+    c = sb->snextc();
+  }
+  if (size > 0) buffer[len < size - 1 ? len : size - 1] = '\0';
+  if (c == eof) in.setstate(std::ios_base::eofbit);
+  if (len == 0) {
+    in.setstate(std::ios_base::failbit);
+    return 1;
+  }
+  return 0;
+}
