@@ -9,6 +9,11 @@
 
 #include "v/vgui.h"
 
+// Framework option -vReportLayout: once a window is mapped, a backend that
+// lays out real widgets prints each control's identifier and screen
+// rectangle on standard error (end-to-end tests find the controls by it).
+extern bool vOptReportLayout;
+
 namespace vplat {
 
 // --- Application -----------------------------------------------------------
@@ -28,6 +33,10 @@ void WindowCreate(vWindow* w);
 // shows the window, and once each GL canvas's drawing area exists calls its
 // graphicsInit(); then reports its size (Resize) and exposes (Redraw) as they come.
 void WindowShow(vWindow* w, bool show);
+// Destroys the widgets and the backend record and sets w->_plat to null.
+// Called by CloseWin and, if still needed, by ~vWindow: the window's panes may
+// already be deleted then (they leave w->_panes() when they are), so a backend
+// reaches its pane records through its own bookkeeping, not through the panes.
 void WindowDestroy(vWindow* w);
 void WindowSetTitle(vWindow* w, const char* title);
 
@@ -57,8 +66,10 @@ void TimerSchedule(vTimer* t, long ms);
 void TimerCancel(vTimer* t);
 
 // --- Dialogs ---------------------------------------------------------------
-// Shows d (building it from d->commands() the first time) and runs a nested
-// event loop until d->_done; the parent window takes no input meanwhile.
+// Shows d (building it from d->commands() the first time, values from
+// d->_controls()) and runs a nested event loop until d->_done; the parent
+// window takes no input meanwhile. The shared code calls DialogHide after it
+// returns (hiding twice must be harmless).
 void DialogRunModal(vDialog* d);
 void DialogHide(vDialog* d);
 void DialogDestroy(vDialog* d);
@@ -81,5 +92,10 @@ void vevent_SpinnerStep(vBaseWindow* owner, ItemVal id, int delta);
 // Return was pressed in a dialog: presses its default button, if any.
 void vevent_DefaultButton(vDialog* d);
 void vevent_Menu(vWindow* w, ItemVal id);
-// The window manager asked to close the window.
+// The window manager asked to close the window (it is deleted on return:
+// the backend must not touch w afterwards).
 void vevent_CloseRequest(vWindow* w);
+// A key was pressed in the window: goes to the window's KeyIn.
+void vevent_Key(vWindow* w, vKey key, unsigned int shift);
+// Note for backends: every vevent_* call may run application code that
+// deletes the owner (File/Exit, a close): touch nothing of the owner after it.

@@ -25,11 +25,13 @@ class vApp {
   // Does nothing but exit on M_Exit.
   virtual void AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType);
   // Called when the last command window has been closed; calls Exit().
+  // win has already been deleted: it is passed for its identity only.
   virtual void CloseLastCmdWindow(vWindow* win, int exitcode);
   // Closes and deletes the window; the last one closed ends the application.
   virtual int CloseAppWin(vWindow* win);
   virtual int CloseHelpWin(vWindow* win);
-  // Closes every registered window through CloseAppWin, ends the process with status 0.
+  // Closes every registered window through CloseAppWin, ends the process with
+  // status 0. Entered again from CloseLastCmdWindow while closing, it returns.
   virtual void Exit();
   virtual void KeyIn(vWindow* win, vKey key, unsigned int shift);
   // Registers win (with info) and returns it.

@@ -29,7 +29,10 @@ class vDialog : public vBaseWindow {
 
   // For the framework and its backends only.
   bool _done = false;
-  ItemVal _endId = 0;
+  ItemVal _endId = 0;    // control that ended the modal loop
+  ItemVal _endVal = 0;   // and the value it sent
+  ItemVal _lastId = 0;   // last command received by DialogCommand
+  ItemVal _lastVal = 0;
 
  protected:
   vBaseWindow* _parent;

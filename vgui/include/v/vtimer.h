@@ -28,4 +28,6 @@ class vTimer {
  private:
   long _interval = 0;
   bool _running = false;
+  unsigned long _generation = 0;  // bumped by TimerSet/TimerStop, so a tick can tell it was re-set
+  bool* _alive = nullptr;         // set while _fired runs: the tick may delete the timer
 };

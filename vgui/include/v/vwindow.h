@@ -52,6 +52,9 @@ class vWindow : public vBaseWindow {
   int width() const { return _width; }
   int height() const { return _height; }
   const std::vector<vPane*>& _panes() const { return _paneList; }
+  // A pane being deleted leaves its window's list (panes are owned by the
+  // application's window class, which may delete them before this base).
+  void _removePane(vPane* pane);
 
  private:
   int _width, _height;

@@ -1,0 +1,166 @@
+// Dialogs built from CommandObject tables, the modal loop, and the standard
+// file selector, notice box and reply box (argument checks and length limits
+// here, the toolkit's dialog in the backend).
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/platform.h"
+#include "common/vcontrolstore.h"
+
+namespace {
+
+bool endsModalLoop(ItemVal id) { return id == M_Cancel || id == M_Done || id == M_OK; }
+
+// Shows the dialog's message in the controls that carry the main-message attribute.
+void showMainMessage(vDialog* d, const char* msg) {
+  for (const vControl& c : d->_controls().items)
+    if (c.role == vControl::Command && (c.attrs & CA_MainMsg)) d->SetString(c.id, msg);
+}
+
+}  // namespace
+
+// --- vDialog ------------------------------------------------------------------
+
+vDialog::vDialog(vBaseWindow* parent, int modal, const char* title)
+    : vBaseWindow(title), _parent(parent), _modal(modal) {
+  std::snprintf(_title, sizeof _title, "%s", title ? title : "");
+  _msg[0] = '\0';
+}
+
+vDialog::~vDialog() {
+  if (_plat) vplat::DialogDestroy(this);
+}
+
+void vDialog::AddDialogCmds(CommandObject* cList) {
+  if (!cList || _cmds) return;  // a dialog is built from one table
+  _cmds = cList;
+  _controls().addCommands(cList);
+}
+
+void vDialog::CancelDialog() {
+  _done = true;
+  _endId = M_Cancel;
+  _endVal = 0;
+  vplat::DialogHide(this);
+}
+
+void vDialog::CloseDialog() {
+  _done = true;
+  vplat::DialogHide(this);
+}
+
+void vDialog::SetDialogTitle(const char* title) {
+  std::snprintf(_title, sizeof _title, "%s", title ? title : "");
+}
+
+void vDialog::DialogCommand(ItemVal id, ItemVal val, CmdType /*cType*/) {
+  _lastId = id;
+  _lastVal = val;
+  if (!endsModalLoop(id)) return;
+  _done = true;
+  _endId = id;
+  _endVal = val;
+  if (!_modal) vplat::DialogHide(this);
+}
+
+void vDialog::ShowDialog(const char* msg) {
+  std::snprintf(_msg, sizeof _msg, "%s", msg ? msg : "");
+  showMainMessage(this, _msg);
+}
+
+int vDialog::GetValue(ItemVal id) { return _controls().value(id); }
+
+void vDialog::SetValue(ItemVal id, ItemVal val, ItemSetType setType) {
+  vControlStore& store = _controls();
+  switch (setType) {
+    case Value:
+      if (store.setValue(id, val)) vplat::ControlShowValue(this, id, store.value(id));
+      break;
+    case Checked:
+      if (store.setChecked(id, val)) vplat::ControlShowValue(this, id, store.value(id));
+      break;
+    case Sensitive:
+      if (store.setSensitive(id, val)) vplat::ControlShowSensitive(this, id, val != 0 ? 1 : 0);
+      break;
+  }
+}
+
+void vDialog::SetString(ItemVal id, const char* str) {
+  if (!str) str = "";
+  if (_controls().setText(id, str)) vplat::ControlShowString(this, id, str);
+}
+
+// --- vModalDialog -------------------------------------------------------------
+
+vModalDialog::vModalDialog(vBaseWindow* parent, const char* title) : vDialog(parent, 1, title) {}
+
+vModalDialog::~vModalDialog() = default;
+
+ItemVal vModalDialog::ShowModalDialog(const char* msg, ItemVal& retval) {
+  ShowDialog(msg);
+  _done = false;
+  _endId = 0;
+  _endVal = 0;
+  vplat::DialogRunModal(this);
+  vplat::DialogHide(this);
+  retval = _endVal;
+  return _endId;
+}
+
+// --- vFileSelect --------------------------------------------------------------
+
+vFileSelect::vFileSelect(vBaseWindow* parent, const char* title)
+    : _parent(parent), _title(title ? title : "File Select") {}
+
+int vFileSelect::FileSelect(const char* msg, char* filename, int maxLen, const char* const* filter,
+                            int& filterIndex, int doOpen) {
+  if (!filename || maxLen <= 0) return 0;
+  static const char* const kAnyFile[] = {"*", nullptr};
+  if (!filter || !filter[0]) filter = kAnyFile;
+  int nFilters = 0;
+  while (filter[nFilters]) ++nFilters;
+  if (filterIndex < 0 || filterIndex >= nFilters) filterIndex = 0;
+
+  // The backend works on a private copy, so the caller's buffer never
+  // receives more than maxLen characters whatever the toolkit returns.
+  std::vector<char> buf(static_cast<size_t>(maxLen) + 1, '\0');
+  size_t start = strnlen(filename, static_cast<size_t>(maxLen));
+  std::memcpy(buf.data(), filename, start);
+  int chosen = filterIndex;
+  int ok = vplat::FileSelect(_parent, _title, msg ? msg : "", buf.data(), maxLen, filter, chosen,
+                             doOpen);
+  buf[static_cast<size_t>(maxLen)] = '\0';
+  if (chosen >= 0 && chosen < nFilters) filterIndex = chosen;
+  if (!ok) return 0;
+  size_t n = strnlen(buf.data(), static_cast<size_t>(maxLen));
+  std::memcpy(filename, buf.data(), n);
+  filename[n] = '\0';
+  return 1;
+}
+
+// --- vNoticeDialog ------------------------------------------------------------
+
+vNoticeDialog::vNoticeDialog(vBaseWindow* parent, const char* title)
+    : _parent(parent), _title(title ? title : "Notice") {}
+
+void vNoticeDialog::Notice(const char* msg) { vplat::Notice(_parent, _title, msg ? msg : ""); }
+
+// --- vReplyDialog -------------------------------------------------------------
+
+vReplyDialog::vReplyDialog(vBaseWindow* parent, const char* title)
+    : _parent(parent), _title(title ? title : "Reply") {}
+
+ItemVal vReplyDialog::Reply(const char* msg, char* reply, int maxLen, const char* dflt) {
+  if (!reply || maxLen <= 0) return M_Cancel;
+  std::vector<char> buf(static_cast<size_t>(maxLen) + 1, '\0');
+  if (dflt) std::memcpy(buf.data(), dflt, strnlen(dflt, static_cast<size_t>(maxLen)));
+  ItemVal r = vplat::Reply(_parent, _title, msg ? msg : "", buf.data(), maxLen, dflt ? dflt : "");
+  if (r != M_OK) return M_Cancel;
+  buf[static_cast<size_t>(maxLen)] = '\0';
+  size_t n = strnlen(buf.data(), static_cast<size_t>(maxLen));
+  std::memcpy(reply, buf.data(), n);
+  reply[n] = '\0';
+  return M_OK;
+}

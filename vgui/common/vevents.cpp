@@ -1,0 +1,99 @@
+// What a backend reports: controls used, spinner steps, Return in a dialog,
+// menu choices, close requests and keys. The shared code stores the new
+// value, then sends the command; the owner may be deleted by it, so nothing
+// here touches the owner after sending.
+#include "common/platform.h"
+#include "common/vcontrolstore.h"
+
+namespace {
+
+void sendCommand(vBaseWindow* owner, ItemVal id, int value, CmdType type) {
+  if (auto* d = dynamic_cast<vDialog*>(owner)) {
+    d->DialogCommand(id, value, type);
+  } else if (auto* w = dynamic_cast<vWindow*>(owner)) {
+    w->WindowCommand(id, value, type);
+  }
+}
+
+}  // namespace
+
+void vevent_Control(vBaseWindow* owner, ItemVal id, int value) {
+  if (!owner) return;
+  vControl* c = owner->_controls().findRole(id, vControl::Command);
+  if (!c || !c->sendsCommands() || !c->sensitive) return;
+  CmdType type = c->type;
+  int sent = value;
+  switch (type) {
+    case C_Button:
+    case C_IconButton:
+      sent = c->tableValue;  // a push button always sends its table value
+      break;
+    case C_ToggleButton:
+    case C_ToggleIconButton:
+      c->value = value != 0 ? 1 : 0;
+      sent = c->value;
+      break;
+    case C_Slider:
+      // Only a change is news, and a position off the range is no position.
+      if (value < c->minValue || value > c->maxValue || value == c->value) return;
+      c->value = value;
+      break;
+    case C_Spinner:
+      if (c->list && (value < 0 || value >= c->listCount)) return;
+      c->value = value;
+      break;
+    default:
+      c->value = value;
+      break;
+  }
+  sendCommand(owner, id, sent, type);
+}
+
+void vevent_SpinnerStep(vBaseWindow* owner, ItemVal id, int delta) {
+  if (!owner) return;
+  vControl* c = owner->_controls().findRole(id, vControl::Command);
+  if (!c || c->type != C_Spinner || !c->sensitive) return;
+  long next = static_cast<long>(c->value) + delta;
+  if (c->list) {
+    // Stops at both ends of its list; no wrap-around.
+    if (next < 0) next = 0;
+    if (next > c->listCount - 1) next = c->listCount > 0 ? c->listCount - 1 : 0;
+  }
+  int value = static_cast<int>(next);
+  if (value == c->value) {
+    vplat::ControlShowValue(owner, id, value);
+    return;
+  }
+  c->value = value;
+  vplat::ControlShowValue(owner, id, value);
+  sendCommand(owner, id, value, C_Spinner);
+}
+
+void vevent_DefaultButton(vDialog* d) {
+  if (!d) return;
+  for (const vControl& c : d->_controls().items) {
+    if (c.role == vControl::Command && (c.attrs & CA_DefaultButton) &&
+        (c.type == C_Button || c.type == C_IconButton)) {
+      ItemVal id = c.id;
+      ItemVal val = c.tableValue;
+      vevent_Control(d, id, val);
+      return;
+    }
+  }
+}
+
+void vevent_Menu(vWindow* w, ItemVal id) {
+  if (!w) return;
+  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  // An entry that is greyed out never sends, whatever the toolkit let through.
+  if (!c || !c->sendsCommands() || !c->sensitive) return;
+  w->MenuCommand(id);
+}
+
+void vevent_CloseRequest(vWindow* w) {
+  if (w && theApp) theApp->CloseAppWin(w);
+}
+
+void vevent_Key(vWindow* w, vKey key, unsigned int shift) {
+  if (w) w->KeyIn(key, shift);
+}

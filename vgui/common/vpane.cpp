@@ -1,0 +1,65 @@
+// Panes: menu bar, command bar, status bar, and the canvases, with the GL
+// canvas's context set-up, viewport on resize and frame presentation.
+#include <GL/gl.h>
+
+#include "common/platform.h"
+
+// --- vPane --------------------------------------------------------------------
+
+vPane::vPane(PaneType type) : _type(type) {}
+
+vPane::~vPane() {
+  if (_parent) _parent->_removePane(this);
+}
+
+vMenuPane::vMenuPane(vMenu* menu) : vPane(P_Menu), _menu(menu) {}
+
+vCommandPane::vCommandPane(CommandObject* cmds) : vPane(P_Command), _cmds(cmds) {}
+
+vStatusPane::vStatusPane(vStatus* status) : vPane(P_Status), _status(status) {}
+
+// --- vCanvasPane --------------------------------------------------------------
+
+vCanvasPane::vCanvasPane(PaneType type) : vPane(type) {}
+
+vCanvasPane::~vCanvasPane() = default;
+
+void vCanvasPane::MouseDown(int, int, int) {}
+void vCanvasPane::MouseUp(int, int, int) {}
+void vCanvasPane::MouseMove(int, int, int) {}
+void vCanvasPane::Redraw(int, int, int, int) {}
+void vCanvasPane::Resize(int, int) {}
+
+int vCanvasPane::GetWidth() const { return vplat::CanvasWidth(this); }
+int vCanvasPane::GetHeight() const { return vplat::CanvasHeight(this); }
+
+// --- vBaseGLCanvasPane --------------------------------------------------------
+
+vBaseGLCanvasPane::vBaseGLCanvasPane(unsigned int vGLmode, PaneType type)
+    : vCanvasPane(type), _glMode(vGLmode) {}
+
+vBaseGLCanvasPane::~vBaseGLCanvasPane() = default;
+
+void vBaseGLCanvasPane::graphicsInit() {
+  if (!_hasContext) {
+    if (!vplat::GLCreateContext(this)) return;  // the backend said why
+    _hasContext = true;
+  }
+  vplat::GLMakeCurrent(this);
+}
+
+void vBaseGLCanvasPane::Resize(int width, int height) {
+  // A resize can come before the drawing area exists: no GL call without a context.
+  if (!_hasContext) return;
+  vplat::GLMakeCurrent(this);
+  vplat::GLWaitWindowSystem(this);
+  glViewport(0, 0, width, height);
+}
+
+void vBaseGLCanvasPane::vglMakeCurrent() {
+  if (_hasContext) vplat::GLMakeCurrent(this);
+}
+
+void vBaseGLCanvasPane::vglFlush() {
+  if (_hasContext) vplat::GLPresent(this);
+}

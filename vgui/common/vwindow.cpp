@@ -1,0 +1,97 @@
+// Windows: the control-owning base, the top-level window with its panes and
+// control values, and the command window.
+#include <algorithm>
+#include <cstdio>
+
+#include "common/platform.h"
+#include "common/vcontrolstore.h"
+#include "common/vshared.h"
+
+// --- vBaseWindow --------------------------------------------------------------
+
+vBaseWindow::vBaseWindow(const char* name) : _store(new vControlStore) {
+  std::snprintf(_name, sizeof _name, "%s", name ? name : "");
+}
+
+vBaseWindow::~vBaseWindow() { delete _store; }
+
+// --- vWindow ------------------------------------------------------------------
+
+vWindow::vWindow(const char* name, int width, int height)
+    : vBaseWindow(name), _width(width), _height(height) {
+  vplat::WindowCreate(this);
+}
+
+vWindow::~vWindow() {
+  // Deleted without going through CloseAppWin: leave the registry so that
+  // Exit never closes it a second time.
+  vapp_forgetWindow(this);
+  if (_plat) vplat::WindowDestroy(this);
+  for (vPane* p : _paneList) p->_setParent(nullptr);
+}
+
+void vWindow::AddPane(vPane* pane) {
+  if (!pane || std::find(_paneList.begin(), _paneList.end(), pane) != _paneList.end()) return;
+  pane->_setParent(this);
+  _paneList.push_back(pane);
+  if (auto* m = dynamic_cast<vMenuPane*>(pane)) {
+    _controls().addMenu(m->menu());
+  } else if (auto* c = dynamic_cast<vCommandPane*>(pane)) {
+    _controls().addCommands(c->commands());
+  } else if (auto* s = dynamic_cast<vStatusPane*>(pane)) {
+    _controls().addStatus(s->status());
+  }
+}
+
+void vWindow::_removePane(vPane* pane) {
+  _paneList.erase(std::remove(_paneList.begin(), _paneList.end(), pane), _paneList.end());
+}
+
+void vWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
+  if (theApp) theApp->AppCommand(this, id, val, cType);
+}
+
+void vWindow::MenuCommand(ItemVal id) { WindowCommand(id, id, C_Menu); }
+
+void vWindow::KeyIn(vKey key, unsigned int shift) {
+  if (theApp) theApp->KeyIn(this, key, shift);
+}
+
+int vWindow::GetValue(ItemVal id) { return _controls().value(id); }
+
+void vWindow::SetValue(ItemVal id, ItemVal val, ItemSetType setType) {
+  vControlStore& store = _controls();
+  switch (setType) {
+    case Value:
+      if (store.setValue(id, val)) vplat::ControlShowValue(this, id, store.value(id));
+      break;
+    case Checked:
+      if (store.setChecked(id, val)) vplat::ControlShowValue(this, id, store.value(id));
+      break;
+    case Sensitive:
+      if (store.setSensitive(id, val)) vplat::ControlShowSensitive(this, id, val != 0 ? 1 : 0);
+      break;
+  }
+}
+
+void vWindow::SetString(ItemVal id, const char* str) {
+  if (!str) str = "";
+  if (_controls().setText(id, str)) vplat::ControlShowString(this, id, str);
+}
+
+void vWindow::ShowWindow(bool show) { vplat::WindowShow(this, show); }
+
+void vWindow::CloseWin() {
+  if (_plat) vplat::WindowDestroy(this);
+}
+
+void vWindow::SetTitle(const char* title) {
+  std::snprintf(_name, sizeof _name, "%s", title ? title : "");
+  vplat::WindowSetTitle(this, _name);
+}
+
+// --- vCmdWindow ---------------------------------------------------------------
+
+vCmdWindow::vCmdWindow(const char* name, int width, int height) : vWindow(name, width, height) {}
+
+vCmdWindow::~vCmdWindow() = default;

@@ -1,0 +1,230 @@
+// Headless backend: windows and the controls a test reads and uses.
+#include <algorithm>
+
+#include "common/vcontrolstore.h"
+#include "headless/headless_internal.h"
+
+namespace vheadless {
+namespace detail {
+
+void buildShownControls(vBaseWindow* owner) {
+  if (!owner || !owner->_plat) return;
+  auto& shown = owner->_plat->controls;
+  shown.clear();
+  const vControlStore& store = owner->_controls();
+  for (const vControl& c : store.items) {
+    if (shown.count(c.id)) continue;
+    const vControl* first = store.find(c.id);
+    shown[c.id] = vShownControl{first->value, first->sensitive, first->text};
+  }
+  owner->_plat->realized = true;
+}
+
+}  // namespace detail
+
+using detail::state;
+
+namespace {
+
+vBaseWindow* ownerOr(vBaseWindow* owner) {
+  return owner ? owner : static_cast<vBaseWindow*>(MainWindow());
+}
+
+vControl* commandControl(vBaseWindow* owner, ItemVal id) {
+  owner = ownerOr(owner);
+  return owner ? owner->_controls().findRole(id, vControl::Command) : nullptr;
+}
+
+// The widget shows the new state before the toolkit reports it.
+void showNow(vBaseWindow* owner, ItemVal id, int value) {
+  if (owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
+}
+
+}  // namespace
+
+vWindow* MainWindow() {
+  auto& w = state().windows;
+  return w.empty() ? nullptr : w.front();
+}
+
+std::vector<vWindow*> Windows() { return state().windows; }
+int WindowDestroyCount() { return state().destroyCount; }
+
+bool IsShown(vWindow* w) {
+  w = w ? w : MainWindow();
+  return w && w->_plat && w->_plat->shown;
+}
+
+std::string WindowTitle(vWindow* w) {
+  w = w ? w : MainWindow();
+  return (w && w->_plat) ? w->_plat->title : std::string();
+}
+
+int WindowWidth(vWindow* w) {
+  w = w ? w : MainWindow();
+  return w ? w->width() : 0;
+}
+
+int WindowHeight(vWindow* w) {
+  w = w ? w : MainWindow();
+  return w ? w->height() : 0;
+}
+
+bool HasControl(ItemVal id, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  return owner && owner->_controls().find(id);
+}
+
+int ValueOf(ItemVal id, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  if (!owner) return 0;
+  if (owner->_plat && owner->_plat->realized) {
+    auto it = owner->_plat->controls.find(id);
+    return it == owner->_plat->controls.end() ? 0 : it->second.value;
+  }
+  return owner->_controls().value(id);
+}
+
+std::string StringOf(ItemVal id, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  if (!owner) return std::string();
+  if (owner->_plat && owner->_plat->realized) {
+    auto it = owner->_plat->controls.find(id);
+    return it == owner->_plat->controls.end() ? std::string() : it->second.text;
+  }
+  const vControl* c = owner->_controls().find(id);
+  return c ? c->text : std::string();
+}
+
+bool IsSensitive(ItemVal id, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  if (!owner) return false;
+  if (owner->_plat && owner->_plat->realized) {
+    auto it = owner->_plat->controls.find(id);
+    return it != owner->_plat->controls.end() && it->second.sensitive;
+  }
+  const vControl* c = owner->_controls().find(id);
+  return c && c->sensitive;
+}
+
+bool MenuSensitive(ItemVal id, vWindow* w) {
+  w = w ? w : MainWindow();
+  if (!w) return false;
+  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  return c && c->sensitive;
+}
+
+bool Click(ItemVal id, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  vControl* c = commandControl(owner, id);
+  if (!c || !c->sensitive) return false;
+  switch (c->type) {
+    case C_Button:
+    case C_IconButton:
+      vevent_Control(owner, id, c->tableValue);
+      return true;
+    case C_ToggleButton:
+    case C_ToggleIconButton: {
+      int flipped = c->value ? 0 : 1;
+      showNow(owner, id, flipped);
+      vevent_Control(owner, id, flipped);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool SetSlider(ItemVal id, int v, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  vControl* c = commandControl(owner, id);
+  if (!c || c->type != C_Slider || !c->sensitive || v < c->minValue || v > c->maxValue) return false;
+  showNow(owner, id, v);
+  vevent_Control(owner, id, v);
+  return true;
+}
+
+bool StepSpinner(ItemVal id, int delta, vBaseWindow* owner) {
+  owner = ownerOr(owner);
+  vControl* c = commandControl(owner, id);
+  if (!c || c->type != C_Spinner || !c->sensitive) return false;
+  vevent_SpinnerStep(owner, id, delta);
+  return true;
+}
+
+bool ChooseMenu(ItemVal id, vWindow* w) {
+  w = w ? w : MainWindow();
+  if (!w) return false;
+  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  if (!c || !c->sensitive || !c->sendsCommands()) return false;
+  vevent_Menu(w, id);
+  return true;
+}
+
+void PressKey(vKey key, unsigned int shift, vWindow* w) {
+  w = w ? w : MainWindow();
+  if (w) vevent_Key(w, key, shift);
+}
+
+void CloseWindow(vWindow* w) {
+  w = w ? w : MainWindow();
+  if (w) vevent_CloseRequest(w);
+}
+
+}  // namespace vheadless
+
+namespace vplat {
+
+using vheadless::detail::state;
+
+void WindowCreate(vWindow* w) {
+  if (!w || w->_plat) return;
+  auto* p = new vPlatWindow;
+  p->owner = w;
+  p->window = w;
+  p->title = w->name();
+  w->_plat = p;
+  state().windows.push_back(w);
+}
+
+void WindowShow(vWindow* w, bool show) {
+  if (!w) return;
+  if (!w->_plat) WindowCreate(w);
+  vPlatWindow* p = w->_plat;
+  p->shown = show;
+  if (!show || p->realized) return;
+  vheadless::detail::buildShownControls(w);
+  vheadless::detail::attachCanvases(w);
+  if (!state().deferRealize) vheadless::detail::realizeCanvases(w);
+}
+
+void WindowDestroy(vWindow* w) {
+  if (!w || !w->_plat) return;
+  vheadless::detail::dropCanvases(w);
+  auto& list = state().windows;
+  list.erase(std::remove(list.begin(), list.end(), w), list.end());
+  delete w->_plat;
+  w->_plat = nullptr;
+  ++state().destroyCount;
+}
+
+void WindowSetTitle(vWindow* w, const char* title) {
+  if (w && w->_plat) w->_plat->title = title ? title : "";
+}
+
+// Before realisation there is nothing on screen: the store alone holds the
+// state, and realisation copies it.
+void ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
+  if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
+}
+
+void ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
+  if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].sensitive = on;
+}
+
+void ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
+  if (owner && owner->_plat && owner->_plat->realized)
+    owner->_plat->controls[id].text = text ? text : "";
+}
+
+}  // namespace vplat
