@@ -1,0 +1,22 @@
+// The application object: the framework's hooks for the whole program.
+#pragma once
+
+#include "v/vgui.h"
+
+// Title of the main window when it is created without a name.
+extern const char* const OSCIVISTA_DEFAULT_TITLE;
+
+class myApp : public vApp {
+ public:
+  myApp(const char* appName, int simSDI = 0, int frameHeight = 0, int frameWidth = 0);
+  ~myApp() override;
+
+  void AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType) override;
+  int CloseAppWin(vWindow* win) override;
+  void Exit() override;
+  void KeyIn(vWindow* win, vKey key, unsigned int shift) override;
+  vWindow* NewAppWin(vWindow* win, char* name, int w, int h,
+                     vAppWinInfo* info = nullptr) override;
+};
+
+extern myApp my_App;

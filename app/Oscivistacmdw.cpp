@@ -1,0 +1,506 @@
+// The main command window: construction, the command dispatcher, the
+// animation clock and the File/Options workflows that open, close and save.
+#include "app/Oscivistacmdw.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/Oscivistacnv.h"
+#include "app/Oscivistamdlg.h"
+#include "app/commands.h"
+#include "readers/uff.h"
+#include "readers/volume.h"
+#include "scene/anime.h"
+#include "scene/marker.h"
+#include "scene/render.h"
+#include "scene/scene.h"
+#include "view/camera.h"
+#include "view/config.h"
+#include "view/navigation.h"
+
+myCmdWindow* _myCmdWin = nullptr;
+def_volvan* s2 = nullptr;
+def_volvmo* s3 = nullptr;
+def_uff* s4 = nullptr;
+int LOOP = 0;
+char nomfichiervol[200] = "";
+
+// Length limit of the paths the file selector may return (buffers hold 200).
+static const int kPathLimit = 99;
+
+// Destroys a scene through a pointer of its own, most derived, class: the
+// scene classes have no virtual destructor and no further subclasses.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+template <class Scene>
+static void DestroyScene(Scene*& s) {
+  delete s;
+  s = nullptr;
+}
+#pragma GCC diagnostic pop
+
+void myAuxTimer::TimerTick() {
+  if (cmdWindow) cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+}
+
+myCmdWindow::myCmdWindow(const char* name, int width, int height)
+    : vCmdWindow(name, width, height) {
+  if (vDebugOn(0x0500)) fprintf(stderr, "myCmdWindow::myCmdWindow(%s) Constructor\n", name);
+
+  menuBar = new vMenuPane(StandardMenu);
+  AddPane(menuBar);
+
+  canvasPane = new myOGLCanvasPane(vGL_RGB | vGL_Double | vGL_Depth, P_Canvas);
+  AddPane(canvasPane);
+
+  animTimer = new myAuxTimer;
+  animTimer->cmdWindow = this;
+  animTimer->TimerSet(1);
+
+  displacePane = new vCommandPane(DisplaceBar);
+  AddPane(displacePane);
+  rotatePane = new vCommandPane(RotateBar);
+  AddPane(rotatePane);
+  animPane = new vCommandPane(AnimBar);
+  AddPane(animPane);
+
+  statusPane = new vStatusPane(InfoBar);
+  AddPane(statusPane);
+
+  colorDialog = new myModalDialog(this, name);
+
+  ShowWindow(true);
+
+  WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+
+  SetValue(CMD_SPEED, 100, Value);
+  SetValue(CMD_PROGRESS, 0, Value);
+  SetValue(CMD_MULTI_VIEW, 0, Value);
+  SetValue(CMD_SHOW_MARKER, 1, Value);
+  SetValue(CMD_SHOW_NODES, 0, Value);
+  SetValue(CMD_SHOW_SIDES, 1, Value);
+  SetValue(CMD_SHOW_EDGES, 1, Value);
+}
+
+myCmdWindow::~myCmdWindow() {
+  if (vDebugOn(0x0600)) fprintf(stderr, "myCmdWindow::~myCmdWindow() destructor\n");
+  delete menuBar;
+  delete canvasPane;
+  delete displacePane;
+  delete rotatePane;
+  delete animPane;
+  delete statusPane;
+  delete colorDialog;
+  if (animTimer) {
+    animTimer->TimerStop();
+    delete animTimer;
+  }
+  if (_myCmdWin == this) _myCmdWin = nullptr;
+}
+
+int myCmdWindow::Lecture(const char* path) { return Lecture_Config(path); }
+
+void myCmdWindow::Notice(const char* msg) {
+  vNoticeDialog note(this, "Notice");
+  note.Notice(msg);
+}
+
+// Brings the marker back to unit size: its xMax is its scale factor.
+static void MarkerToUnitSize() {
+  if (!s1) return;
+  float xmin, xmax, ymin, ymax, zmin, zmax;
+  s1->GetDim(xmin, xmax, ymin, ymax, zmin, zmax);
+  if (std::isfinite(xmax) && xmax > 0.0f) s1->Homothetie(1.0f / xmax);
+}
+
+// Removes the open model from the scene list and destroys it through its
+// own class (the scene classes have no virtual destructor).
+void myCmdWindow::CloseModel() {
+  if (s2) {
+    Remove_Scene();
+    DestroyScene(s2);
+  }
+  if (s3) {
+    Remove_Scene();
+    DestroyScene(s3);
+  }
+  if (s4) {
+    Remove_Scene();
+    DestroyScene(s4);
+  }
+}
+
+void myCmdWindow::InstallScene(def_scene* s, bool configApplied) {
+  Add_Scene(s);
+  MarkerToUnitSize();
+
+  float xmin, xmax, ymin, ymax, zmin, zmax;
+  s->GetDim(xmin, xmax, ymin, ymax, zmin, zmax);
+  const long double dx = (long double)xmax - xmin;
+  const long double dy = (long double)ymax - ymin;
+  const long double dz = (long double)zmax - zmin;
+  const double d = (double)std::sqrt(dx * dx + dy * dy + dz * dz);
+
+  if (s1) s1->Homothetie((float)(d * 0.2));
+  if (!configApplied) {
+    vue_centre();
+    SetNodeRadius(d * 0.005);
+    SetEdgeRadius(d * 0.003);
+  }
+  GLRenderScene();
+
+  SetValue(CMD_PROGRESS, 0, Value);
+  SetValue(CMD_SHOW_NODES, GetShowNodes(), Value);
+  SetValue(CMD_SHOW_EDGES, GetShowEdges(), Value);
+  SetValue(CMD_SHOW_SIDES, GetShowSides(), Value);
+}
+
+void myCmdWindow::ShowModeText(float frequency, float damping) {
+  char text[160];
+  snprintf(text, sizeof text, "Modal - Freq(Hz)=%8.4f Damp(%%)=%8.4f", frequency,
+           (double)(damping * 100.0f));
+  SetString(CMD_STATUS, text);
+}
+
+// Runs the file selector on a cleared buffer; false when cancelled or empty.
+static bool ChooseFile(vBaseWindow* parent, const char* caption, char (&path)[200],
+                       const char* const* filter, int& filterIndex) {
+  memset(path, 0, sizeof path);
+  vFileSelect fsel(parent, "File Select");
+  if (!fsel.FileSelect(caption, path, kPathLimit, filter, filterIndex, 1)) return false;
+  path[sizeof path - 1] = '\0';
+  return path[0] != '\0';
+}
+
+static void SetModelPath(const char* path) {
+  snprintf(nomfichiervol, sizeof nomfichiervol, "%s", path);
+}
+
+void myCmdWindow::OpenVolVan() {
+  char path[200];
+  int filterIndex = 0;
+  if (!ChooseFile(this, "Open file", path, filterVolVan, filterIndex)) return;
+  CloseModel();
+  SetModelPath(path);
+
+  int status = 0;
+  s2 = new (std::nothrow) def_volvan(nomfichiervol, status);
+  if (!s2) {
+    Notice("Impossible d'allouer s2");
+    return;
+  }
+  if (status > 3) {
+    DestroyScene(s2);
+  } else {
+    InstallScene(s2, status == 0 || status == 2);
+    char text[64];
+    snprintf(text, sizeof text, "Anim - Number of images=%4d", s2->GetNbrImages());
+    SetString(CMD_STATUS, text);
+  }
+  if (status == 1 || status == 3) Notice("Configuration (cfg) file not found or not conform");
+  if (status == 2 || status == 3) Notice("Animation (van) file not found or corrupted");
+  if (status == 4 || status == 6) Notice("Image (vol) file not found or corrupted");
+  if (status == 5) Notice("Memory allocation problems");
+}
+
+void myCmdWindow::OpenVolVmo() {
+  char path[200];
+  int filterIndex = 0;
+  if (!ChooseFile(this, "Open file", path, filterVolVmo, filterIndex)) return;
+  CloseModel();
+  SetModelPath(path);
+
+  int status = 0;
+  s3 = new (std::nothrow) def_volvmo(nomfichiervol, status);
+  if (!s3) {
+    Notice("Impossible d'allouer s3");
+    return;
+  }
+  if (status > 3) {
+    DestroyScene(s3);
+  } else {
+    InstallScene(s3, status == 0 || status == 2);
+    if (status == 2 || status == 3)
+      SetString(CMD_STATUS, "Modal - No mode");
+    else
+      ShowModeText(s3->frequency, s3->damping);
+  }
+  if (status == 1 || status == 3) Notice("Configuration (cfg) file not found or not conform");
+  if (status == 2 || status == 3) Notice("Mode (vmo) file not found or corrupted");
+  if (status == 4 || status == 6) Notice("Image (vol) file not found or corrupted");
+  if (status == 5) Notice("Memory allocation problems");
+}
+
+void myCmdWindow::OpenUniversal() {
+  char path[200];
+  int filterIndex = 0;
+  if (!ChooseFile(this, "Open geometry file", path, filterUniversal, filterIndex)) return;
+  CloseModel();
+  SetModelPath(path);
+
+  Notice("Now choose the uff modal file");
+  // The second selection starts on the geometry file and on the filter
+  // chosen for it.
+  char modal[200] = {0};
+  {
+    vFileSelect fsel(this, "File Select");
+    if (fsel.FileSelect("Open modal file", path, kPathLimit, filterUniversal, filterIndex, 1)) {
+      path[sizeof path - 1] = '\0';
+      if (path[0]) snprintf(modal, sizeof modal, "%s", path);
+    }
+  }
+
+  int status = 0;
+  s4 = new (std::nothrow) def_uff(nomfichiervol, modal, status);
+  if (!s4) {
+    Notice("Impossible d'allouer s4");
+    return;
+  }
+  if (status > 1) {
+    DestroyScene(s4);
+  } else {
+    InstallScene(s4, false);
+    if (status == 1)
+      SetString(CMD_STATUS, "Modal - No mode");
+    else
+      ShowModeText(s4->frequency, s4->damping);
+  }
+  static const char* const notices[] = {nullptr,
+                                        "Cannot open modal file",
+                                        "Error in modal file",
+                                        "Uff block 82 corrupted",
+                                        "Uff block 82 not found",
+                                        "Memory allocation problems",
+                                        "Cannot open geometry file",
+                                        "Uff block 15 corrupted",
+                                        "Uff block 15 not found",
+                                        "Inconsistency between real\n and complex mode flags"};
+  if (status >= 1 && status <= 9) Notice(notices[status]);
+}
+
+void myCmdWindow::LoadMode() {
+  char answer[200] = {0};
+  vReplyDialog reply(this, "Reply");
+  if (reply.Reply("Enter mode number", answer, 9, "") != CMD_OK) return;
+  answer[9] = '\0';
+  const long n = strtol(answer, nullptr, 10);  // at most 9 characters: fits an int
+
+  int r = -1;  // no modal model: a failure without a notice of its own
+  if (s3)
+    r = s3->LoadMode((int)n);
+  else if (s4)
+    r = s4->LoadMode((int)n);
+
+  if (r == 1) Notice("Invalid mode number");
+  if (r == 2) Notice("Problem in vmo file");
+  if (r != 0) {
+    SetString(CMD_STATUS, "Modal - No mode");
+    return;
+  }
+  GLRenderScene();
+  if (s3)
+    ShowModeText(s3->frequency, s3->damping);
+  else
+    ShowModeText(s4->frequency, s4->damping);
+}
+
+// True when both paths name the same existing file.
+static bool SameFile(const char* a, const char* b) {
+  if (strcmp(a, b) == 0) return true;
+  struct stat sa, sb;
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void myCmdWindow::SaveConfig() {
+  if (!nomfichiervol[0]) {
+    Notice("You must have opened an animation");
+    return;
+  }
+  const size_t len = strlen(nomfichiervol);
+  char name[200];
+  snprintf(name, sizeof name, "%s", nomfichiervol);
+  // A path too short to carry an extension, or one whose configuration name
+  // would be the model file itself (a model named *.cfg), is never written.
+  bool ok = len >= 3;
+  if (ok) {
+    memcpy(name + len - 3, "cfg", 3);
+    if (SameFile(name, nomfichiervol)) ok = false;
+    if (s4 && SameFile(name, s4->fileName)) ok = false;
+  }
+  if (!ok || Sauve_Config(name) != 0) Notice("Was not able to save configuration file");
+}
+
+void myCmdWindow::CloseCommand() {
+  Change_Couleur_Fond(0);
+  CloseModel();
+  nomfichiervol[0] = '\0';
+  MarkerToUnitSize();
+  vue_depart();
+  vue_centre();
+}
+
+void myCmdWindow::ExitCommand() {
+  // Nothing may draw a destroyed scene: stop the animation and empty the
+  // scene list before destroying the scenes.
+  stop_anime();
+  while (n_scene > 0) Remove_Scene();
+  DestroyScene(s1);
+  DestroyScene(s2);
+  DestroyScene(s3);
+  DestroyScene(s4);
+  theApp->Exit();
+}
+
+// Brings a mode scene's counter back by whole periods before it overflows;
+// it stays above the image count so the end test keeps not matching.
+static void KeepModeCounter(def_scene* s) {
+  const int n = s->nbrImages;
+  if (n > 0 && s->curImage > MODE_COUNTER_LIMIT) s->curImage = 2 * n + s->curImage % n;
+}
+
+void myCmdWindow::ClockTick() {
+  canvasPane->TimerAnimate();
+  if (s3) KeepModeCounter(s3);
+  if (s4) KeepModeCounter(s4);
+
+  def_scene* models[3] = {s2, s3, s4};
+  for (def_scene* s : models) {
+    if (!s) continue;
+    if (s->GetNbrImages() > 1) {
+      const long long p =
+          ((long long)s->GetCurImage() * 100 - 100) / ((long long)s->GetNbrImages() - 1);
+      // The slider shows 0 to 100; other values leave it where it is.
+      if (p >= 0 && p <= 100) SetValue(CMD_PROGRESS, (int)p, Value);
+    }
+    if (LOOP == 0 && s->GetCurImage() == s->GetNbrImages()) {
+      stop_anime();
+      SetValue(CMD_START_STOP, 0, Value);
+    }
+  }
+}
+
+void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
+  if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
+
+  // View, display and marker commands redraw unless the animation runs:
+  // then the next tick draws.
+  bool redraw = true;
+  switch (id) {
+    case CMD_START_VIEW: vue_depart(); break;
+    case CMD_ZOOM_IN: zoom_moins(); break;
+    case CMD_ZOOM_OUT: zoom_plus(); break;
+    case CMD_MARKER_BIGGER: if (s1) repere_plus(); break;
+    case CMD_MARKER_SMALLER: if (s1) repere_moins(); break;
+    case CMD_NODES_BIGGER: MultNodeRadius(1.25); break;
+    case CMD_NODES_SMALLER: MultNodeRadius(0.8); break;
+    case CMD_EDGES_BIGGER: MultEdgeRadius(1.25); break;
+    case CMD_EDGES_SMALLER: MultEdgeRadius(0.8); break;
+    case CMD_VIEW_X_PLUS: vue_selon_x_plus(); break;
+    case CMD_VIEW_X_MINUS: vue_selon_x_moins(); break;
+    case CMD_VIEW_Y_PLUS: vue_selon_y_plus(); break;
+    case CMD_VIEW_Y_MINUS: vue_selon_y_moins(); break;
+    case CMD_VIEW_Z_PLUS: vue_selon_z_plus(); break;
+    case CMD_VIEW_Z_MINUS: vue_selon_z_moins(); break;
+    case CMD_CENTER_VIEW: vue_centre(); break;
+    case CMD_PHI_PLUS: phi_plus(); break;
+    case CMD_PHI_MINUS: phi_moins(); break;
+    case CMD_THETA_PLUS: theta_plus(); break;
+    case CMD_THETA_MINUS: theta_moins(); break;
+    case CMD_GAMMA_PLUS: gamma_plus(); break;
+    case CMD_GAMMA_MINUS: gamma_moins(); break;
+    case CMD_MOVE_UP: depl_haut(); break;
+    case CMD_MOVE_DOWN: depl_bas(); break;
+    case CMD_MOVE_LEFT: depl_gauche(); break;
+    case CMD_MOVE_RIGHT: depl_droite(); break;
+    case CMD_SHOW_NODES:
+      if (GetValue(CMD_SHOW_NODES)) SetShowNodesOn(); else SetShowNodesOff();
+      break;
+    case CMD_SHOW_EDGES:
+      if (GetValue(CMD_SHOW_EDGES)) SetShowEdgesOn(); else SetShowEdgesOff();
+      break;
+    case CMD_SHOW_SIDES:
+      if (GetValue(CMD_SHOW_SIDES)) SetShowSidesOn(); else SetShowSidesOff();
+      break;
+    case CMD_SHOW_MARKER:
+      if (s1) {
+        if (GetValue(CMD_SHOW_MARKER)) s1->Show(); else s1->Hide();
+      }
+      break;
+    case CMD_MULTI_VIEW:
+      if (GetValue(CMD_MULTI_VIEW)) SetMultiView(); else SetOneView();
+      break;
+    default:
+      redraw = false;
+      break;
+  }
+  if (redraw) {
+    if (GetValue(CMD_START_STOP) == 0) GLRenderScene();
+    return;
+  }
+
+  switch (id) {
+    // Image stepping: the stepping operations draw themselves.
+    case CMD_START_STOP:
+      if (GetValue(CMD_START_STOP)) start_anime(); else stop_anime();
+      break;
+    case CMD_NEXT_FRAME:
+      image_suivante();
+      SetValue(CMD_START_STOP, 0, Value);
+      break;
+    case CMD_PREV_FRAME:
+      stop_anime();
+      image_precedente();
+      SetValue(CMD_START_STOP, 0, Value);
+      break;
+    case CMD_SKIP_MORE: skip_image_plus(); break;
+    case CMD_SKIP_LESS: skip_image_moins(); break;
+
+    case CMD_BACKGROUND_COLOR:
+      // The new background shows from the next redraw on.
+      if (colorDialog && colorDialog->myAction("") == 1) Change_Couleur_Fond(retval);
+      break;
+
+    // Animation clock.
+    case CMD_TIMER_TICK: ClockTick(); break;
+    case CMD_SPEED:
+      animTimer->TimerStop();
+      animTimer->TimerSet(201 - 2 * val);
+      break;
+    case CMD_PROGRESS: {
+      stop_anime();
+      def_scene* models[3] = {s2, s3, s4};
+      for (def_scene* s : models) {
+        if (!s) continue;
+        const long long n = s->GetNbrImages();
+        if (n > 2) s->LoadImage((int)((long long)val * (n - 1) / 100 + 1));
+      }
+      GLRenderScene();
+      SetValue(CMD_START_STOP, 0, Value);
+      break;
+    }
+    case CMD_LOOP: LOOP = GetValue(CMD_LOOP) ? 1 : 0; break;
+
+    // File and Options workflows.
+    case CMD_OPEN_VOL_VAN: OpenVolVan(); break;
+    case CMD_OPEN_VOL_VMO: OpenVolVmo(); break;
+    case CMD_OPEN_UNIVERSAL: OpenUniversal(); break;
+    case CMD_LOAD_MODE: LoadMode(); break;
+    case CMD_SAVE_CONFIG: SaveConfig(); break;
+    case CMD_CLOSE: CloseCommand(); break;
+    case CMD_EXIT:
+      // The application may delete this window on the way out: touch
+      // nothing of it afterwards.
+      ExitCommand();
+      return;
+
+    default:
+      vCmdWindow::WindowCommand(id, val, cType);
+      break;
+  }
+}

@@ -1,0 +1,82 @@
+// The main command window: its panes, timer and dialog, the command
+// dispatcher, the animation clock and the model opening workflows.
+#pragma once
+
+#include "v/vgui.h"
+
+class myOGLCanvasPane;
+class myModalDialog;
+class myCmdWindow;
+class def_scene;
+class def_volvan;
+class def_volvmo;
+class def_uff;
+
+// The animation timer: each expiry is command 146 on its window.
+class myAuxTimer : public vTimer {
+ public:
+  ~myAuxTimer() override {}
+  void TimerTick() override;
+  myCmdWindow* cmdWindow = nullptr;  // not owned
+};
+
+class myCmdWindow : public vCmdWindow {
+ public:
+  myCmdWindow(const char* name, int width, int height);
+  ~myCmdWindow() override;
+
+  void WindowCommand(ItemVal id, ItemVal val, CmdType cType) override;
+  // Reads a view configuration file; uses no state of the window.
+  int Lecture(const char* path);
+
+  vMenuPane* menuBar = nullptr;
+  myOGLCanvasPane* canvasPane = nullptr;
+  vCommandPane* displacePane = nullptr;
+  vCommandPane* rotatePane = nullptr;
+  vCommandPane* animPane = nullptr;
+  vStatusPane* statusPane = nullptr;
+  myAuxTimer* animTimer = nullptr;
+  myModalDialog* colorDialog = nullptr;
+
+ private:
+  void Notice(const char* msg);
+  void CloseModel();
+  void InstallScene(def_scene* s, bool configApplied);
+  void ShowModeText(float frequency, float damping);
+  void ClockTick();
+  void OpenVolVan();
+  void OpenVolVmo();
+  void OpenUniversal();
+  void LoadMode();
+  void SaveConfig();
+  void CloseCommand();
+  void ExitCommand();
+};
+
+extern myCmdWindow* _myCmdWin;
+
+// The open model: at most one is non-null, and it is then scene slot 1.
+extern def_volvan* s2;
+extern def_volvmo* s3;
+extern def_uff* s4;
+
+// 1 while the LOOP toggle is pressed.
+extern int LOOP;
+// Path last chosen as geometry file; Save Config derives its name from it.
+extern char nomfichiervol[200];
+
+// A mode scene's image counter grows without bound while it plays; past this
+// it is brought back by whole periods, which changes neither the shape shown
+// nor whether the end-of-animation test can match.
+constexpr int MODE_COUNTER_LIMIT = 1000000000;
+
+extern vMenu StandardMenu[];
+extern vMenu FileMenu[];
+extern vMenu OptionMenu[];
+extern CommandObject DisplaceBar[];
+extern CommandObject RotateBar[];
+extern CommandObject AnimBar[];
+extern vStatus InfoBar[];
+extern const char* filterVolVan[];
+extern const char* filterVolVmo[];
+extern const char* filterUniversal[];

@@ -1,0 +1,199 @@
+// The animation clock: ticks, the end of the animation, LOOP, the progress
+// and speed sliders, and the counters of long-running mode scenes.
+#include <climits>
+
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+TEST_F(ShellTest, AnimationPlaysToItsLastImageAndStops) {
+  Start();
+  OpenAnimation(FrameWithImages(50));
+  ASSERT_NE(s2, nullptr);
+  ASSERT_EQ(s2->GetNbrImages(), 50);
+  ASSERT_TRUE(vh::Click(CMD_START_STOP));
+  EXPECT_EQ(_ANIME, 1);
+  vh::TickTimers(49);
+  EXPECT_EQ(s2->GetCurImage(), 49);
+  EXPECT_EQ(_ANIME, 1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), (49 * 100 - 100) / 49);
+  vh::TickTimers(1);
+  EXPECT_EQ(s2->GetCurImage(), 50);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(vh::ValueOf(CMD_START_STOP), 0);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+  vh::TickTimers(5);
+  EXPECT_EQ(s2->GetCurImage(), 50);
+  EXPECT_DOUBLE_EQ(s2->nodes[2].z, 50.0);
+}
+
+TEST_F(ShellTest, LoopedAnimationWrapsAndTheSliderFollows) {
+  Start();
+  OpenAnimation(FrameWithImages(50));
+  ASSERT_TRUE(vh::Click(CMD_LOOP));
+  EXPECT_EQ(LOOP, 1);
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(75);
+  EXPECT_EQ(s2->GetCurImage(), 25);
+  EXPECT_EQ(_ANIME, 1);
+  EXPECT_EQ(vh::ValueOf(CMD_START_STOP), 1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), (25 * 100 - 100) / 49);
+  // Releasing LOOP lets the animation stop at its next last image.
+  vh::Click(CMD_LOOP);
+  EXPECT_EQ(LOOP, 0);
+  vh::TickTimers(40);
+  EXPECT_EQ(s2->GetCurImage(), 50);
+  EXPECT_EQ(_ANIME, 0);
+}
+
+class ModeScene : public ShellTest {
+ protected:
+  void OpenMode() {
+    Start();
+    std::string vol = dir.write("m.vol", FrameVol());
+    dir.write("m.vmo", FrameVmo(2));
+    OpenModal(vol);
+    ASSERT_NE(s3, nullptr);
+    ASSERT_EQ(s3->GetNbrImages(), 50);
+  }
+};
+
+TEST_F(ModeScene, PlaysOnePeriodAndStops) {
+  OpenMode();
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(60);
+  EXPECT_EQ(s3->GetCurImage(), 50);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+}
+
+TEST_F(ModeScene, KeepsCountingWithLoopAndTheSliderStaysInRange) {
+  OpenMode();
+  vh::Click(CMD_LOOP);
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(60);
+  EXPECT_EQ(s3->GetCurImage(), 60);
+  EXPECT_EQ(_ANIME, 1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+}
+
+TEST_F(ModeScene, StartedAgainAfterItsEndItRunsOn) {
+  OpenMode();
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(50);
+  ASSERT_EQ(_ANIME, 0);
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(20);
+  EXPECT_EQ(s3->GetCurImage(), 70);
+  EXPECT_EQ(_ANIME, 1);
+}
+
+TEST_F(ModeScene, CounterIsBroughtBackByWholePeriodsBeforeItOverflows) {
+  OpenMode();
+  vh::Click(CMD_START_STOP);
+  s3->curImage = INT_MAX - 100;  // as after a very long run
+  vh::TickTimers(1);
+  const int c = s3->GetCurImage();
+  EXPECT_GT(c, 50);
+  EXPECT_LE(c, 150);
+  EXPECT_EQ(c % 50, (INT_MAX - 99) % 50);
+  EXPECT_EQ(_ANIME, 1);
+  // The shape keeps following the phase.
+  vh::TickTimers(1);
+  const double z = s3->nodes[2].z;
+  const int counter = s3->GetCurImage();
+  s3->LoadImage(counter % 50);
+  EXPECT_NEAR(s3->nodes[2].z, z, 1e-12);
+  s3->curImage = counter;
+  // Still no end of the animation.
+  vh::TickTimers(200);
+  EXPECT_EQ(_ANIME, 1);
+}
+
+TEST_F(ModeScene, ProgressArithmeticDoesNotWrapAround) {
+  OpenMode();
+  vh::Click(CMD_LOOP);
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(25);
+  const int shown = vh::ValueOf(CMD_PROGRESS);
+  ASSERT_EQ(shown, (25 * 100 - 100) / 49);
+  // 42949674 images: in 32-bit arithmetic (i * 100 - 100) wraps to 4, which
+  // would put the slider at 0; the true value is far above 100.
+  s3->curImage = 42949673;
+  vh::TickTimers(1);
+  ASSERT_EQ(s3->GetCurImage(), 42949674);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), shown);
+}
+
+TEST_F(ShellTest, ProgressSliderJumpsToItsImage) {
+  Start();
+  OpenAnimation(FrameWithImages(50));
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(2);
+  ASSERT_TRUE(vh::SetSlider(CMD_PROGRESS, 37));
+  EXPECT_EQ(s2->GetCurImage(), 19);
+  EXPECT_DOUBLE_EQ(s2->nodes[2].z, 19.0);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(vh::ValueOf(CMD_START_STOP), 0);
+  vh::TickTimers(1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 36);
+  EXPECT_EQ(s2->GetCurImage(), 19);
+}
+
+TEST_F(ShellTest, ProgressSliderEnds) {
+  Start();
+  OpenAnimation(FrameWithImages(50));
+  vh::SetSlider(CMD_PROGRESS, 100);
+  EXPECT_EQ(s2->GetCurImage(), 50);
+  vh::SetSlider(CMD_PROGRESS, 0);
+  EXPECT_EQ(s2->GetCurImage(), 1);
+}
+
+TEST_F(ShellTest, WithTwoImagesTheSliderFollowsButCannotBeDragged) {
+  Start();
+  OpenAnimation(FrameWithImages(2));
+  ASSERT_EQ(s2->GetNbrImages(), 2);
+  ASSERT_TRUE(vh::SetSlider(CMD_PROGRESS, 60));
+  EXPECT_EQ(s2->GetCurImage(), 0);
+  vh::Click(CMD_NEXT_FRAME);
+  vh::Click(CMD_NEXT_FRAME);
+  vh::TickTimers(1);
+  EXPECT_EQ(s2->GetCurImage(), 2);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+}
+
+TEST_F(ShellTest, SpeedSliderSetsTheTimerPeriod) {
+  Start();
+  const int cases[][2] = {{0, 201}, {50, 101}, {99, 3}, {100, 1}, {10, 181}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(vh::SetSlider(CMD_SPEED, c[0]));
+    EXPECT_EQ(vh::PendingInterval(win->animTimer), c[1]) << "speed " << c[0];
+    EXPECT_EQ(win->animTimer->TimerInterval(), c[1]);
+  }
+}
+
+TEST_F(ShellTest, TicksPresentEveryFrameWhetherOrNotAnimating) {
+  Start();
+  const int before = vh::PresentCount();
+  vh::TickTimers(4);
+  EXPECT_EQ(vh::PresentCount(), before + 4);
+  // A display change made while stopped shows at the next tick.
+  vh::Click(CMD_SHOW_MARKER);
+  EXPECT_GT(ScreenPixelsNot({0, 0, 0}), 0);
+  vh::TickTimers(1);
+  EXPECT_EQ(ScreenPixelsNot({0, 0, 0}), 0);
+}
+
+TEST_F(ShellTest, SkippedImagesCanPassTheLastImage) {
+  Start();
+  OpenAnimation(FrameWithImages(50));
+  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, C_Button);  // 3 images a tick
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(17);  // 51 images: past 50 to image 1
+  EXPECT_EQ(s2->GetCurImage(), 1);
+  EXPECT_EQ(_ANIME, 1);
+}
+
+}  // namespace
+}  // namespace shelltest

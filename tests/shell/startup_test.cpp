@@ -1,0 +1,362 @@
+// Start-up, the command-line configuration file, the main window's panes,
+// the colour dialog, the canvas before and after its context, and the two
+// ways out.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "app/Oscivistamdlg.h"
+#include "offscreen_gl.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+const vh::Rgb kBlack{0, 0, 0};
+const vh::Rgb kWhite{255, 255, 255};
+const vh::Rgb kGreen{0, 255, 0};
+
+TEST_F(ShellTest, StartupLeavesTheControlValuesOfTheWindow) {
+  Start();
+  const std::pair<int, int> values[] = {{148, 100}, {150, 0}, {143, 0}, {115, 1},
+                                        {112, 0},   {114, 1}, {113, 1}, {107, 0}, {151, 0}};
+  for (const auto& v : values) EXPECT_EQ(vh::ValueOf(v.first), v.second) << "control " << v.first;
+  EXPECT_EQ(StatusText(), "No application yet");
+  EXPECT_EQ(vh::PendingInterval(win->animTimer), 1);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(LOOP, 0);
+  EXPECT_EQ(s2, nullptr);
+  EXPECT_EQ(s3, nullptr);
+  EXPECT_EQ(s4, nullptr);
+  EXPECT_STREQ(nomfichiervol, "");
+  EXPECT_FALSE(vh::ExitRequested());
+}
+
+TEST_F(ShellTest, MainWindowHasItsTitleSizeAndPanesInOrder) {
+  Start();
+  EXPECT_EQ(vh::MainWindow(), win);
+  EXPECT_TRUE(vh::IsShown(win));
+  EXPECT_EQ(vh::WindowTitle(win), OSCIVISTA_DEFAULT_TITLE);
+  EXPECT_EQ(std::string(OSCIVISTA_DEFAULT_TITLE).rfind("Oscivista 1.3.1 - (", 0), 0u);
+  EXPECT_EQ(vh::WindowWidth(win), 700);
+  EXPECT_EQ(vh::WindowHeight(win), 550);
+  const auto& panes = win->_panes();
+  ASSERT_EQ(panes.size(), 6u);
+  EXPECT_EQ(panes[0], win->menuBar);
+  EXPECT_EQ(panes[1], win->canvasPane);
+  EXPECT_EQ(panes[2], win->displacePane);
+  EXPECT_EQ(panes[3], win->rotatePane);
+  EXPECT_EQ(panes[4], win->animPane);
+  EXPECT_EQ(panes[5], win->statusPane);
+  EXPECT_EQ(win->canvasPane->glMode(), 137u);
+  EXPECT_EQ(win->animTimer->cmdWindow, win);
+  ASSERT_NE(win->colorDialog, nullptr);
+  EXPECT_EQ(win->colorDialog->parentWindow, win);
+  EXPECT_FALSE(vh::MenuSensitive(CMD_PRINT));
+  EXPECT_FALSE(vh::ChooseMenu(CMD_PRINT));
+}
+
+TEST_F(ShellTest, StartupShowsTheMarkerAloneOnBlack) {
+  Start();
+  EXPECT_EQ(win->canvasPane->contextReady, 1);
+  ASSERT_EQ(n_scene, 1);
+  ASSERT_NE(s1, nullptr);
+  EXPECT_EQ(SCENE[0], s1);
+  EXPECT_EQ(MarkerSize(), 1.0f);
+  EXPECT_GE(vh::PresentCount(), 1);
+  // The marker's lines in their table colours, nothing else, on black.
+  vh::Image img = vh::ScreenImage();
+  int marker = 0, other = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      vh::Rgb p = img.at(x, y);
+      if (p == kBlack) continue;
+      bool ok = (p == vh::Rgb{0, 0, 255}) || (p == vh::Rgb{255, 0, 0}) || (p == vh::Rgb{255, 0, 255});
+      (ok ? marker : other)++;
+    }
+  EXPECT_GT(marker, 20);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(vh::ScreenPixel(0, 0), kBlack);
+}
+
+struct ArgsCase {
+  const char* name;
+  std::vector<std::string> args;  // "CFG" stands for the configuration file's path
+  bool applied;
+};
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupArguments : public ShellTest, public ::testing::WithParamInterface<ArgsCase> {};
+
+TEST_P(StartupArguments, OnlyASingleArgumentIsReadAsConfiguration) {
+  const std::string cfg = dir.write("view.cfg", "_LARGEUR 20\n_COULEUR_FOND 15\n");
+  std::vector<std::string> args;
+  for (const std::string& a : GetParam().args) args.push_back(a == "CFG" ? cfg : a);
+  Start(args);
+  if (GetParam().applied) {
+    EXPECT_FLOAT_EQ(_LARGEUR, 20.0f);
+    EXPECT_EQ(_COULEUR_FOND, 15);
+    vh::TickTimers(1);  // presents the frame the file redrew
+    EXPECT_EQ(vh::ScreenPixel(0, 0), kWhite);
+  } else {
+    EXPECT_FLOAT_EQ(_LARGEUR, 10.0f);
+    EXPECT_EQ(_COULEUR_FOND, 0);
+    vh::TickTimers(1);
+    EXPECT_EQ(vh::ScreenPixel(0, 0), kBlack);
+  }
+  EXPECT_TRUE(vh::Notices().empty());
+  EXPECT_EQ(s2, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupArguments,
+    ::testing::Values(ArgsCase{"none", {}, false}, ArgsCase{"one", {"CFG"}, true},
+                      ArgsCase{"two", {"CFG", "CFG"}, false},
+                      ArgsCase{"missing", {"/nonexistent/none.cfg"}, false},
+                      ArgsCase{"optionBefore", {"-vDebug", "0", "CFG"}, true},
+                      ArgsCase{"optionAfter", {"CFG", "-vDebug", "0"}, true}),
+    [](const ::testing::TestParamInfo<ArgsCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ShellTest, ConfigurationArgumentIsInForceBeforeTheFirstModel) {
+  const std::string cfg = dir.write("view.cfg", "_LARGEUR 20\nNodeRadius 0.7\nEdgeRadius 0.4\n");
+  Start({cfg});
+  EXPECT_DOUBLE_EQ(NodeRadius, 0.7);
+  EXPECT_DOUBLE_EQ(EdgeRadius, 0.4);
+  EXPECT_FLOAT_EQ(_LARGEUR, 20.0f);
+}
+
+struct ColourCase {
+  const char* name;
+  std::vector<int> steps;
+  int button;  // 0: Return
+  int retval;
+  int background;
+  vh::Rgb after;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+class ColourDialog : public ShellTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourDialog, ChoiceReachesTheBackgroundAtTheNextRedraw) {
+  const ColourCase& c = GetParam();
+  // Start on a green background so that every outcome is visible.
+  Start({dir.write("green.cfg", "_COULEUR_FOND 2\n")});
+  vh::TickTimers(1);
+  ASSERT_EQ(vh::ScreenPixel(0, 0), kGreen);
+
+  if (c.button)
+    vh::QueueModal(c.steps, c.button);
+  else
+    vh::QueueModalReturn(c.steps);
+  ASSERT_TRUE(vh::ChooseMenu(CMD_BACKGROUND_COLOR));
+  ASSERT_EQ(vh::ModalLog().size(), 1u);
+  EXPECT_EQ(vh::ModalLog()[0].title, OSCIVISTA_DEFAULT_TITLE);
+  EXPECT_EQ(retval, c.retval);
+  EXPECT_EQ(_COULEUR_FOND, c.background);
+
+  // No repaint of its own: the next tick shows the old picture again.
+  vh::TickTimers(1);
+  EXPECT_EQ(vh::ScreenPixel(0, 0), kGreen);
+  vh::Expose();
+  vh::TickTimers(1);
+  EXPECT_EQ(vh::ScreenPixel(0, 0), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourDialog,
+    ::testing::Values(ColourCase{"WhiteOk", {15}, CMD_OK, 15, 15, kWhite},
+                      ColourCase{"WhiteStepByStepOk", std::vector<int>(20, 1), CMD_OK, 15, 15, kWhite},
+                      ColourCase{"RedCancel", {1, 1, 1, 1}, CMD_CANCEL, 4, 2, kGreen},
+                      ColourCase{"ReturnAtOnceIsBlack", {}, 0, 0, 0, kBlack},
+                      ColourCase{"BelowBlackStaysBlack", {-3}, CMD_OK, 0, 0, kBlack}),
+    [](const ::testing::TestParamInfo<ColourCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ShellTest, ColourDialogKeepsItsLastChoiceBetweenUses) {
+  Start();
+  vh::QueueModal({4}, CMD_CANCEL);
+  vh::ChooseMenu(CMD_BACKGROUND_COLOR);
+  EXPECT_EQ(retval, 4);
+  EXPECT_EQ(_COULEUR_FOND, 0);
+  vh::QueueModal({1}, CMD_OK);
+  vh::ChooseMenu(CMD_BACKGROUND_COLOR);
+  EXPECT_EQ(retval, 5);
+  EXPECT_EQ(_COULEUR_FOND, 5);
+}
+
+TEST_F(ShellTest, NothingReachesGLBeforeTheCanvasHasItsContext) {
+  vh::DeferRealize(true);
+  Start();
+  EXPECT_EQ(win->canvasPane->contextReady, 0);
+  EXPECT_EQ(n_scene, 0);
+  EXPECT_EQ(s1, nullptr);
+  vh::Expose();
+  vh::ResizeCanvas(300, 200);
+  vh::TickTimers(3);
+  // Commands that use the marker find none yet.
+  vh::Click(CMD_MARKER_BIGGER);
+  vh::Click(CMD_SHOW_MARKER);
+  EXPECT_EQ(vh::GLCallCounts().misuse, 0);
+  EXPECT_EQ(vh::PresentCount(), 0);
+  EXPECT_EQ(_GLOB_W, 300);
+  EXPECT_EQ(_GLOB_H, 200);
+
+  vh::Realize();
+  EXPECT_EQ(win->canvasPane->contextReady, 1);
+  EXPECT_EQ(n_scene, 1);
+  ASSERT_NE(s1, nullptr);
+  EXPECT_EQ(MarkerSize(), 1.0f);
+  EXPECT_EQ(vh::GLCallCounts().misuse, 0);
+  EXPECT_GT(ScreenPixelsNot(kBlack), 20);
+}
+
+// Before the canvas has a context, another context is current: none of the
+// canvas's hooks may draw into it or change its matrices.
+TEST_F(ShellTest, HooksBeforeTheContextLeaveOtherContextsAlone) {
+  OffscreenGL other(32, 32);
+  ASSERT_TRUE(other.ok()) << other.error();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_TEXTURE);
+  glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+
+  vh::DeferRealize(true);
+  Start();
+  vh::ResizeCanvas(300, 200);
+  vh::Expose();
+  vh::TickTimers(2);
+
+  ASSERT_TRUE(other.makeCurrent());
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_TEXTURE);
+  glMatrixMode(GL_PROJECTION);
+  float m[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+  unsigned char px[4];
+  other.readPixel(16, 16, px);
+  EXPECT_NEAR(px[0], 51, 1);
+  EXPECT_NEAR(px[1], 102, 1);
+  EXPECT_NEAR(px[2], 153, 1);
+}
+
+TEST_F(ShellTest, WithoutAGLContextTheProgramRunsWithoutDrawing) {
+  vh::FailGLContext(true);
+  Start();
+  EXPECT_EQ(win->canvasPane->contextReady, 0);
+  EXPECT_EQ(s1, nullptr);
+  vh::TickTimers(2);
+  vh::Expose();
+  OpenAnimation(FrameWithImages(3));
+  EXPECT_NE(s2, nullptr);
+  vh::ChooseMenu(CMD_CLOSE);
+  EXPECT_EQ(vh::GLCallCounts().misuse, 0);
+}
+
+TEST_F(ShellTest, ResizeKeepsTheAspectOfTheProjection) {
+  Start();
+  const int sizes[][2] = {{301, 200}, {640, 401}, {97, 333}};
+  for (const auto& s : sizes) {
+    vh::ResizeCanvas(s[0], s[1]);
+    EXPECT_EQ(_GLOB_W, s[0]);
+    EXPECT_EQ(_GLOB_H, s[1]);
+    win->canvasPane->vglMakeCurrent();
+    float m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    // Orthographic: m[0] = 2 / width, m[5] = 2 / height of the view.
+    EXPECT_NEAR(m[5] / m[0], double(s[0]) / s[1], 1e-4) << s[0] << "x" << s[1];
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[2], s[0]);
+    EXPECT_EQ(vp[3], s[1]);
+  }
+  EXPECT_EQ(vh::GLCallCounts().misuse, 0);
+}
+
+TEST_F(ShellTest, TraceLinesFollowTheDebugMask) {
+  ::testing::internal::CaptureStderr();
+  Start({"-vDebug", "0x0FFF"});
+  vh::ChooseMenu(CMD_ZOOM_IN);
+  win->WindowCommand(9999, 9999, C_Button);
+  vh::QueueModal({}, CMD_CANCEL);
+  vh::ChooseMenu(CMD_BACKGROUND_COLOR);
+  vh::ChooseMenu(CMD_EXIT);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string expected[] = {
+      std::string("myApp::NewAppWin(") + OSCIVISTA_DEFAULT_TITLE + ")\n",
+      std::string("myCmdWindow::myCmdWindow(") + OSCIVISTA_DEFAULT_TITLE + ") Constructor\n",
+      "myModalDialog::myModalDialog()\n",
+      "myCmdWindow:WindowCommand(146)\n",
+      "myCmdWindow:WindowCommand(9999)\n",
+      "myApp::AppCmd(ID: 9999)\n",
+      "myModalDialog::DialogCommand(id:32150, val:0)\n",
+      "myCmdWindow:WindowCommand(32108)\n",
+      "myApp::Exit()\n",
+      "myApp::CloseAppWin()\n",
+      "myCmdWindow::~myCmdWindow() destructor\n",
+      "myModalDialog::~myModalDialog() destructor\n"};
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    size_t p = err.find(line, at);
+    EXPECT_NE(p, std::string::npos) << "missing or out of order: " << line;
+    if (p != std::string::npos) at = p;
+  }
+}
+
+TEST_F(ShellTest, NoTraceLinesUnlessEveryBitOfTheMaskIsSet) {
+  ::testing::internal::CaptureStderr();
+  Start({"-vDebug", "0x0400"});
+  vh::ChooseMenu(CMD_ZOOM_IN);
+  win->WindowCommand(9999, 9999, C_Button);
+  vh::ChooseMenu(CMD_EXIT);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("myApp::"), std::string::npos) << err;
+  EXPECT_EQ(err.find("myCmdWindow"), std::string::npos) << err;
+  EXPECT_EQ(err.find("myModalDialog"), std::string::npos) << err;
+}
+
+TEST_F(ShellTest, ExitThroughTheMenuDestroysTheScenesAndEndsWithZero) {
+  Start();
+  OpenAnimation(FrameWithImages(50));
+  ASSERT_NE(s2, nullptr);
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(2);
+  ASSERT_EQ(_ANIME, 1);
+  ASSERT_TRUE(vh::ChooseMenu(CMD_EXIT));
+  EXPECT_TRUE(vh::ExitRequested());
+  EXPECT_EQ(vh::ExitStatus(), 0);
+  EXPECT_EQ(s1, nullptr);
+  EXPECT_EQ(s2, nullptr);
+  EXPECT_EQ(n_scene, 0);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(_myCmdWin, nullptr);
+  EXPECT_EQ(vh::MainWindow(), nullptr);
+  // Nothing is left that could tick or draw.
+  EXPECT_EQ(vh::TickTimers(3), 0);
+}
+
+TEST_F(ShellTest, ExitWithAModalSceneOpen) {
+  Start();
+  std::string vol = dir.write("m.vol", FrameVol());
+  dir.write("m.vmo", FrameVmo(1));
+  OpenModal(vol);
+  ASSERT_NE(s3, nullptr);
+  vh::ChooseMenu(CMD_EXIT);
+  EXPECT_EQ(s3, nullptr);
+  EXPECT_EQ(n_scene, 0);
+  EXPECT_EQ(vh::ExitStatus(), 0);
+}
+
+TEST_F(ShellTest, ClosingTheWindowEndsWithZero) {
+  Start();
+  vh::CloseWindow();
+  EXPECT_TRUE(vh::ExitRequested());
+  EXPECT_EQ(vh::ExitStatus(), 0);
+  EXPECT_EQ(_myCmdWin, nullptr);
+  EXPECT_EQ(vh::TickTimers(2), 0);
+}
+
+}  // namespace
+}  // namespace shelltest
