@@ -1,0 +1,367 @@
+// The end-to-end driver: a private Xvfb per session, the program under test
+// with its layout report, XTest input, screen captures and exit status.
+#include "e2e_driver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point t0) {
+  return (long)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+}
+
+// Words of a layout line before its rectangle, by kind.
+int keyCount(const std::string& kind) {
+  if (kind == "control" || kind == "spinup" || kind == "spindown") return 2;
+  if (kind == "menu" || kind == "entry" || kind == "item" || kind == "row") return 1;
+  return 0;
+}
+
+bool parseItem(const std::string& line, Item* out) {
+  const std::string tag = "vlayout ";
+  if (line.compare(0, tag.size(), tag) != 0) return false;
+  std::istringstream in(line.substr(tag.size()));
+  Item it;
+  in >> it.kind;
+  if (it.kind == "ready" || it.kind == "closed") {  // no rectangle
+    std::string rest;
+    std::getline(in, rest);
+    it.text = rest.empty() ? "" : rest.substr(1);
+    *out = it;
+    return true;
+  }
+  for (int i = 0; i < keyCount(it.kind); ++i) {
+    std::string k;
+    in >> k;
+    it.keys.push_back(k);
+  }
+  in >> it.r.x >> it.r.y >> it.r.w >> it.r.h;
+  if (!in) return false;
+  std::string rest;
+  std::getline(in, rest);
+  it.text = rest.size() > 1 ? rest.substr(1) : "";
+  *out = it;
+  return true;
+}
+
+}  // namespace
+
+int Shot::countNot(const Rect& r, RGB c) const {
+  return countWhere(r, [c](RGB p) { return p != c; });
+}
+
+int Shot::countWhere(const Rect& r, const std::function<bool(RGB)>& f) const {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (x >= 0 && y >= 0 && x < w_ && y < h_ && f(at(x, y))) ++n;
+  return n;
+}
+
+bool Shot::savePng(const std::string& path) const {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = (png_uint_32)w_;
+  img.height = (png_uint_32)h_;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> buf((size_t)w_ * h_ * 3);
+  for (size_t i = 0; i < px_.size(); ++i) {
+    buf[i * 3] = (unsigned char)px_[i].r;
+    buf[i * 3 + 1] = (unsigned char)px_[i].g;
+    buf[i * 3 + 2] = (unsigned char)px_[i].b;
+  }
+  return png_image_write_to_file(&img, path.c_str(), 0, buf.data(), 0, nullptr) != 0;
+}
+
+std::string Session::artefactDir() {
+  std::string d = E2E_ARTEFACTS;
+  mkdir(d.c_str(), 0755);
+  return d;
+}
+
+Session::Session(const std::string& exe, std::vector<std::string> args, const std::string& cwd,
+                 const std::string& screen) {
+  // Xvfb picks a free display and tells us which (-displayfd).
+  int dfd[2];
+  if (pipe(dfd) != 0) return;
+  xvfbPid_ = fork();
+  if (xvfbPid_ == 0) {
+    close(dfd[0]);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    std::string fd = std::to_string(dfd[1]);
+    execl(XVFB_EXE, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+          (char*)nullptr);
+    _exit(127);
+  }
+  close(dfd[1]);
+  std::string number;
+  auto t0 = Clock::now();
+  while (msSince(t0) < 15000) {
+    pollfd p{dfd[0], POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char c;
+      ssize_t n = read(dfd[0], &c, 1);
+      if (n <= 0 || c == '\n') break;
+      number += c;
+    }
+  }
+  close(dfd[0]);
+  if (number.empty()) return;
+  std::string display = ":" + number;
+  for (int i = 0; i < 100 && !dpy_; ++i) {
+    dpy_ = XOpenDisplay(display.c_str());
+    if (!dpy_) usleep(50000);
+  }
+  if (!dpy_) return;
+
+  int efd[2];
+  if (pipe(efd) != 0) return;
+  std::string outPath = artefactDir() + "/stdout-" + number + ".txt";
+  appPid_ = fork();
+  if (appPid_ == 0) {
+    close(efd[0]);
+    dup2(efd[1], 2);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) dup2(out, 1);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("LANG", "C.UTF-8", 1);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    argv.push_back((char*)exe.c_str());
+    std::string report = "-vReportLayout";
+    argv.push_back((char*)report.c_str());
+    for (auto& a : args) argv.push_back((char*)a.c_str());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  close(efd[1]);
+  errFd_ = efd[0];
+  fcntl(errFd_, F_SETFL, O_NONBLOCK);
+}
+
+Session::~Session() {
+  if (appPid_ > 0 && exitStatus_ < 0) {
+    kill(appPid_, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+      if (waitpid(appPid_, nullptr, WNOHANG) == appPid_) {
+        appPid_ = -1;
+        break;
+      }
+      usleep(25000);
+    }
+    if (appPid_ > 0) {
+      kill(appPid_, SIGKILL);
+      waitpid(appPid_, nullptr, 0);
+    }
+  }
+  if (dpy_) XCloseDisplay(dpy_);
+  if (errFd_ >= 0) close(errFd_);
+  if (xvfbPid_ > 0) {
+    kill(xvfbPid_, SIGTERM);
+    waitpid(xvfbPid_, nullptr, 0);
+  }
+}
+
+void Session::pump(int waitMs) {
+  if (errFd_ < 0) {
+    if (waitMs > 0) usleep(waitMs * 1000);
+    return;
+  }
+  pollfd p{errFd_, POLLIN, 0};
+  poll(&p, 1, waitMs);
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(errFd_, buf, sizeof buf);
+    if (n <= 0) break;
+    partial_.append(buf, (size_t)n);
+  }
+  size_t nl;
+  while ((nl = partial_.find('\n')) != std::string::npos) {
+    std::string line = partial_.substr(0, nl);
+    partial_.erase(0, nl + 1);
+    lines_.push_back(line);
+    Item it;
+    if (parseItem(line, &it)) items_.push_back(it);
+  }
+}
+
+int Session::waitItem(const std::string& kind, const std::string& key, int from, int timeoutMs) {
+  auto t0 = Clock::now();
+  for (;;) {
+    for (size_t i = (size_t)from; i < items_.size(); ++i)
+      if (items_[i].kind == kind && (key.empty() || items_[i].has(key) ||
+                                     ((kind == "ready" || kind == "closed") &&
+                                      items_[i].text.compare(0, key.size(), key) == 0)))
+        return (int)i;
+    if (msSince(t0) > timeoutMs) return -1;
+    pump(50);
+  }
+}
+
+int Session::waitLine(const std::string& prefix, int from, int timeoutMs) {
+  auto t0 = Clock::now();
+  for (;;) {
+    for (size_t i = (size_t)from; i < lines_.size(); ++i)
+      if (lines_[i].compare(0, prefix.size(), prefix) == 0) return (int)i;
+    if (msSince(t0) > timeoutMs) return -1;
+    pump(50);
+  }
+}
+
+const Item* Session::find(const std::string& kind, const std::string& key) const {
+  for (size_t i = items_.size(); i-- > 0;)
+    if (items_[i].kind == kind && (key.empty() || items_[i].has(key))) return &items_[i];
+  return nullptr;
+}
+
+std::vector<Item> Session::all(const std::string& kind) const {
+  std::vector<Item> out;
+  for (const Item& i : items_)
+    if (i.kind == kind) out.push_back(i);
+  return out;
+}
+
+void Session::move(int x, int y) {
+  XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
+  XSync(dpy_, False);
+  pump(20);
+}
+
+void Session::press(int button) {
+  XTestFakeButtonEvent(dpy_, (unsigned)button, True, CurrentTime);
+  XSync(dpy_, False);
+  pump(20);
+}
+
+void Session::release(int button) {
+  XTestFakeButtonEvent(dpy_, (unsigned)button, False, CurrentTime);
+  XSync(dpy_, False);
+  pump(20);
+}
+
+void Session::click(int x, int y, int button) {
+  move(x, y);
+  press(button);
+  release(button);
+}
+
+void Session::key(const char* keysym, const char* modifier) {
+  KeyCode mod = modifier ? XKeysymToKeycode(dpy_, XStringToKeysym(modifier)) : 0;
+  KeyCode k = XKeysymToKeycode(dpy_, XStringToKeysym(keysym));
+  if (mod) XTestFakeKeyEvent(dpy_, mod, True, CurrentTime);
+  XTestFakeKeyEvent(dpy_, k, True, CurrentTime);
+  XTestFakeKeyEvent(dpy_, k, False, CurrentTime);
+  if (mod) XTestFakeKeyEvent(dpy_, mod, False, CurrentTime);
+  XSync(dpy_, False);
+  pump(20);
+}
+
+void Session::type(const std::string& text) {
+  for (char c : text) {
+    char name[2] = {c, 0};
+    const char* ks = name;
+    if (c == '/') ks = "slash";
+    else if (c == '.') ks = "period";
+    else if (c == '-') ks = "minus";
+    else if (c == ' ') ks = "space";
+    key(ks);
+  }
+}
+
+Shot Session::capture(const Rect& r) {
+  Shot s(r.w, r.h);
+  Window root = DefaultRootWindow(dpy_);
+  XImage* img = XGetImage(dpy_, root, r.x, r.y, (unsigned)r.w, (unsigned)r.h, AllPlanes, ZPixmap);
+  if (!img) return s;
+  for (int y = 0; y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x) {
+      unsigned long p = XGetPixel(img, x, y);
+      s.set(x, y, RGB{(int)((p & img->red_mask) >> 16), (int)((p & img->green_mask) >> 8),
+                      (int)(p & img->blue_mask)});
+    }
+  XDestroyImage(img);
+  return s;
+}
+
+Shot Session::captureScreen() {
+  Screen* scr = DefaultScreenOfDisplay(dpy_);
+  return capture(Rect{0, 0, WidthOfScreen(scr), HeightOfScreen(scr)});
+}
+
+bool Session::waitPixels(const Rect& r, const std::function<bool(const Shot&)>& pred, int timeoutMs) {
+  auto t0 = Clock::now();
+  for (;;) {
+    if (pred(capture(r))) return true;
+    if (msSince(t0) > timeoutMs) return false;
+    pump(40);
+  }
+}
+
+int Session::waitExit(int timeoutMs) {
+  if (exitStatus_ >= 0) return exitStatus_;
+  auto t0 = Clock::now();
+  for (;;) {
+    int st = 0;
+    if (waitpid(appPid_, &st, WNOHANG) == appPid_) {
+      exitStatus_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      pump(0);
+      return exitStatus_;
+    }
+    if (msSince(t0) > timeoutMs) return -1;
+    pump(30);
+  }
+}
+
+Window Session::findWindow(const std::string& titlePrefix) {
+  Window root = DefaultRootWindow(dpy_), parent, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(dpy_, root, &root, &parent, &kids, &n)) {
+    for (unsigned i = 0; i < n && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(dpy_, kids[i], &name) && name) {
+        if (std::string(name).compare(0, titlePrefix.size(), titlePrefix) == 0) found = kids[i];
+        XFree(name);
+      }
+    }
+    if (kids) XFree(kids);
+  }
+  return found;
+}
+
+void Session::sendDeleteWindow(Window w) {
+  XEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = (long)XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy_, w, False, NoEventMask, &ev);
+  XSync(dpy_, False);
+}
+
+}  // namespace e2e

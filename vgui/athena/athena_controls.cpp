@@ -1,0 +1,409 @@
+// Athena backend: the controls of command bars and dialogs (buttons, icon
+// buttons, toggles, sliders, labels, spacers, spinners), their tooltips and
+// the vplat::ControlShow* functions.
+#include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
+#include <X11/Xaw/Box.h>
+#include <X11/Xaw/Command.h>
+#include <X11/Xaw/Label.h>
+#include <X11/Xaw/Scrollbar.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "athena_internal.h"
+
+using namespace athena;
+
+namespace {
+
+// --- Tooltips ----------------------------------------------------------------
+
+struct TipState {
+  Widget shell = nullptr, label = nullptr;
+  Widget over = nullptr;  // the control the pointer rests on
+  XtIntervalId timer = 0;
+  std::map<Widget, std::string> texts;
+};
+TipState& tips() {
+  static TipState t;
+  return t;
+}
+
+void tipMapped(Widget w, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type != MapNotify) return;
+  String text = nullptr;
+  Arg a[1];
+  XtSetArg(a[0], XtNlabel, &text);
+  XtGetValues(tips().label, a, 1);
+  reportRect("tip", w, text);
+}
+
+void tipShow(XtPointer, XtIntervalId*) {
+  TipState& t = tips();
+  t.timer = 0;
+  if (!t.over || !XtIsRealized(t.over)) return;
+  if (!t.shell) {
+    t.shell = XtCreatePopupShell("vTip", overrideShellWidgetClass, app().appShell, nullptr, 0);
+    Arg a[2];
+    XtSetArg(a[0], XtNborderWidth, 0);
+    XtSetArg(a[1], XtNinternalHeight, 2);
+    t.label = XtCreateManagedWidget("tipText", labelWidgetClass, t.shell, a, 2);
+    XtAddEventHandler(t.shell, StructureNotifyMask, False, tipMapped, nullptr);
+  }
+  Arg a[3];
+  XtSetArg(a[0], XtNlabel, t.texts[t.over].c_str());
+  XtSetValues(t.label, a, 1);
+  XtRealizeWidget(t.shell);
+  // Below the control, left-aligned with it, kept on the screen.
+  Position x = 0, y = 0;
+  XtTranslateCoords(t.over, 0, (Position)(t.over->core.height + 4), &x, &y);
+  Screen* scr = XtScreen(t.over);
+  int tw = t.shell->core.width + 2 * t.shell->core.border_width;
+  int th = t.shell->core.height + 2 * t.shell->core.border_width;
+  if (x + tw > WidthOfScreen(scr)) x = (Position)(WidthOfScreen(scr) - tw);
+  if (y + th > HeightOfScreen(scr)) y = (Position)(y - t.over->core.height - th - 8);
+  if (x < 0) x = 0;
+  XtSetArg(a[0], XtNx, x);
+  XtSetArg(a[1], XtNy, y);
+  XtSetValues(t.shell, a, 2);
+  XtPopup(t.shell, XtGrabNone);
+}
+
+void tipEvent(Widget w, XtPointer, XEvent* ev, Boolean*) {
+  TipState& t = tips();
+  if (ev->type == EnterNotify && ev->xcrossing.mode == NotifyNormal) {
+    hideTip();
+    t.over = w;
+    t.timer = XtAppAddTimeOut(app().ctx, 600, tipShow, nullptr);
+  } else if (ev->type == LeaveNotify || ev->type == ButtonPress) {
+    hideTip();
+  }
+}
+
+void tipWidgetGone(Widget w, XtPointer, XtPointer) {
+  TipState& t = tips();
+  if (t.over == w) hideTip();
+  t.texts.erase(w);
+}
+
+// --- Icons -------------------------------------------------------------------
+
+// An icon as a pixmap of the screen's depth, transparent pixels in bg.
+Pixmap iconPixmap(Widget w, const vIcon* icon, Pixel bg) {
+  Display* dpy = XtDisplay(w);
+  int scr = DefaultScreen(dpy);
+  int depth = DefaultDepth(dpy, scr);
+  Pixmap pm = XCreatePixmap(dpy, RootWindow(dpy, scr), icon->width, icon->height, depth);
+  XImage* img = XCreateImage(dpy, DefaultVisual(dpy, scr), depth, ZPixmap, 0, nullptr, icon->width,
+                             icon->height, 32, 0);
+  img->data = (char*)std::calloc((size_t)img->bytes_per_line, (size_t)icon->height);
+  static std::map<unsigned, Pixel> cache;
+  for (int y = 0; y < icon->height; ++y)
+    for (int x = 0; x < icon->width; ++x) {
+      unsigned char rgb[3];
+      Pixel p = bg;
+      if (icon->Pixel(x, y, rgb)) {
+        unsigned key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+          char spec[16];
+          std::snprintf(spec, sizeof spec, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+          it = cache.emplace(key, colour(spec, BlackPixel(dpy, scr))).first;
+        }
+        p = it->second;
+      }
+      XPutPixel(img, x, y, p);
+    }
+  GC gc = XCreateGC(dpy, pm, 0, nullptr);
+  XPutImage(dpy, pm, gc, img, 0, 0, 0, 0, icon->width, icon->height);
+  XFreeGC(dpy, gc);
+  XDestroyImage(img);
+  return pm;
+}
+
+// Small arrow bitmaps for the spinner's buttons.
+Pixmap arrowBitmap(Widget w, bool right) {
+  static const unsigned char leftBits[] = {0x40, 0x60, 0x70, 0x78, 0x70, 0x60, 0x40};
+  static const unsigned char rightBits[] = {0x01, 0x03, 0x07, 0x0f, 0x07, 0x03, 0x01};
+  Display* dpy = XtDisplay(w);
+  return XCreateBitmapFromData(dpy, RootWindow(dpy, DefaultScreen(dpy)),
+                               (const char*)(right ? rightBits : leftBits), 8, 7);
+}
+
+// --- Control callbacks ---------------------------------------------------------
+
+void buttonPressed(Widget, XtPointer data, XtPointer) {
+  Control* c = static_cast<Control*>(data);
+  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->retVal : c->value);
+}
+
+void togglePressed(Widget, XtPointer data, XtPointer) {
+  Control* c = static_cast<Control*>(data);
+  int v = c->value ? 0 : 1;
+  showValue(c, v);
+  vevent_Control(c->owner, c->id, v);
+}
+
+void sliderMoved(Widget w, XtPointer data, XtPointer callData) {
+  Control* c = static_cast<Control*>(data);
+  float top = *static_cast<float*>(callData);
+  float room = 1.f - c->shown;
+  if (top > room) {
+    top = room;
+    XawScrollbarSetThumb(w, top, c->shown);
+  }
+  if (top < 0) top = 0;
+  int v = (int)std::lround(top / room * 100.f);
+  if (v != c->value) {
+    c->value = v;
+    vevent_Control(c->owner, c->id, v);
+  }
+}
+
+void spinDown(Widget, XtPointer data, XtPointer) {
+  Control* c = static_cast<Control*>(data);
+  vevent_SpinnerStep(c->owner, c->id, -1);
+}
+
+void spinUp(Widget, XtPointer data, XtPointer) {
+  Control* c = static_cast<Control*>(data);
+  vevent_SpinnerStep(c->owner, c->id, 1);
+}
+
+Widget make(const char* name, WidgetClass cls, Widget parent, Arg* a, int n, bool managed) {
+  return managed ? XtCreateManagedWidget(name, cls, parent, a, n) : XtCreateWidget(name, cls, parent, a, n);
+}
+
+const char** spinList(const Control* c) {
+  return c->cmd ? static_cast<const char**>(c->cmd->itemList) : nullptr;
+}
+
+}  // namespace
+
+void athena::hideTip() {
+  TipState& t = tips();
+  if (t.timer) XtRemoveTimeOut(t.timer);
+  t.timer = 0;
+  t.over = nullptr;
+  if (t.shell) XtPopdown(t.shell);
+}
+
+void athena::addTip(Widget w, const std::string& text) {
+  if (text.empty()) return;
+  if (tips().texts.count(w) == 0) {
+    XtAddEventHandler(w, EnterWindowMask | LeaveWindowMask | ButtonPressMask, False, tipEvent, nullptr);
+    XtAddCallback(w, XtNdestroyCallback, tipWidgetGone, nullptr);
+  }
+  tips().texts[w] = text;
+}
+
+Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent) {
+  auto* c = new Control;
+  c->owner = pw->owner;
+  c->cmd = cmd;
+  c->id = cmd->cmdId;
+  c->kind = cmd->cmdType;
+  c->value = cmd->retVal;
+  c->sensitive = cmd->Sensitive;
+  c->text = cmd->title ? cmd->title : "";
+  c->tip = cmd->tip ? cmd->tip : "";
+  pw->controls.push_back(c);
+  bool managed = !(cmd->attrs & CA_Hidden);
+  Arg a[12];
+  int n = 0;
+  switch (c->kind) {
+    case C_Blank:
+      XtSetArg(a[n], XtNlabel, c->text.empty() ? " " : c->text.c_str()), ++n;
+      XtSetArg(a[n], XtNborderWidth, 0), ++n;
+      XtSetArg(a[n], XtNinternalWidth, 2), ++n;
+      c->w = make("blank", labelWidgetClass, parent, a, n, managed);
+      break;
+    case C_Label:
+      XtSetArg(a[n], XtNlabel, c->text.c_str()), ++n;
+      XtSetArg(a[n], XtNborderWidth, 0), ++n;
+      if (cmd->size > 0 && pw->isDialog) XtSetArg(a[n], XtNwidth, cmd->size), ++n;
+      c->w = make("label", labelWidgetClass, parent, a, n, managed);
+      break;
+    case C_Slider: {
+      bool vertical = (cmd->attrs & CA_Vertical) != 0;
+      static XtTranslations drag = XtParseTranslationTable(
+          "<Btn1Down>: StartScroll(Continuous) MoveThumb() NotifyThumb()\n"
+          "<Btn1Motion>: MoveThumb() NotifyThumb()\n"
+          "<Btn1Up>: EndScroll()\n"
+          "<Btn2Down>: StartScroll(Continuous) MoveThumb() NotifyThumb()\n"
+          "<Btn2Motion>: MoveThumb() NotifyThumb()\n"
+          "<Btn2Up>: EndScroll()\n");
+      c->shown = 0.1f;
+      XtSetArg(a[n], XtNorientation, vertical ? XtorientVertical : XtorientHorizontal), ++n;
+      XtSetArg(a[n], XtNlength, 110), ++n;
+      XtSetArg(a[n], XtNthickness, 14), ++n;
+      XtSetArg(a[n], XtNtranslations, drag), ++n;
+      XtSetArg(a[n], XtNborderWidth, 1), ++n;
+      XtSetArg(a[n], XtNthumb, None), ++n;
+      c->w = make("slider", scrollbarWidgetClass, parent, a, n, managed);
+      XtAddCallback(c->w, XtNjumpProc, sliderMoved, c);
+      XawScrollbarSetThumb(c->w, 0.f, c->shown);
+      break;
+    }
+    case C_Spinner: {
+      XtSetArg(a[n], XtNorientation, XtorientHorizontal), ++n;
+      c->box = make("spinner", boxWidgetClass, parent, a, n, managed);
+      c->down = XtCreateManagedWidget("spinDown", commandWidgetClass, c->box, nullptr, 0);
+      XtSetArg(a[0], XtNbitmap, arrowBitmap(c->down, false));
+      XtSetValues(c->down, a, 1);
+      n = 0;
+      const char** list = spinList(c);
+      XtSetArg(a[n], XtNlabel, list && list[0] ? list[0] : " "), ++n;
+      XtSetArg(a[n], XtNwidth, cmd->size > 0 ? cmd->size : 100), ++n;
+      XtSetArg(a[n], XtNresize, False), ++n;
+      c->w = XtCreateManagedWidget("spinText", labelWidgetClass, c->box, a, n);
+      c->up = XtCreateManagedWidget("spinUp", commandWidgetClass, c->box, nullptr, 0);
+      XtSetArg(a[0], XtNbitmap, arrowBitmap(c->up, true));
+      XtSetValues(c->up, a, 1);
+      XtAddCallback(c->down, XtNcallback, spinDown, c);
+      XtAddCallback(c->up, XtNcallback, spinUp, c);
+      if (c->tip.size()) {
+        addTip(c->down, c->tip);
+        addTip(c->up, c->tip);
+      }
+      showValue(c, c->value);
+      if (!c->sensitive) showSensitive(c, 0);
+      return c;
+    }
+    case C_IconButton:
+    case C_ToggleIconButton:
+    case C_ToggleButton:
+    case C_Button:
+    default: {
+      bool icon = (c->kind == C_IconButton || c->kind == C_ToggleIconButton) && cmd->itemList;
+      bool toggle = c->kind == C_ToggleButton || c->kind == C_ToggleIconButton;
+      if (!icon) XtSetArg(a[n], XtNlabel, c->text.c_str()), ++n;
+      if (icon) XtSetArg(a[n], XtNinternalWidth, 3), ++n;
+      if (icon) XtSetArg(a[n], XtNinternalHeight, 3), ++n;
+      if (c->kind != C_Button && c->kind != C_IconButton && !toggle) {
+        XtSetArg(a[n], XtNborderWidth, 0), ++n;
+        c->w = make("other", labelWidgetClass, parent, a, n, managed);
+        break;
+      }
+      if (cmd->attrs & CA_DefaultButton) XtSetArg(a[n], XtNborderWidth, 2), ++n;
+      const char* name = icon ? (toggle ? "iconToggle" : "iconButton") : (toggle ? "toggle" : "button");
+      c->w = make(name, commandWidgetClass, parent, a, n, managed);
+      Arg g[1];
+      XtSetArg(g[0], XtNbackground, &c->normalBg);
+      XtGetValues(c->w, g, 1);
+      c->pressedBg = shade(c->normalBg, 0.70);
+      if (icon) {
+        c->face = iconPixmap(c->w, static_cast<const vIcon*>(cmd->itemList), c->normalBg);
+        if (toggle) c->pressedFace = iconPixmap(c->w, static_cast<const vIcon*>(cmd->itemList), c->pressedBg);
+        XtSetArg(g[0], XtNbitmap, c->face);
+        XtSetValues(c->w, g, 1);
+      }
+      XtAddCallback(c->w, XtNcallback, toggle ? togglePressed : buttonPressed, c);
+      if (cmd->attrs & CA_DefaultButton) pw->defaultButton = c->w;
+      break;
+    }
+  }
+  c->box = c->box ? c->box : c->w;
+  addTip(c->w, c->tip);
+  if (c->kind == C_ToggleButton || c->kind == C_ToggleIconButton || c->kind == C_Slider)
+    showValue(c, c->value);
+  if (!c->sensitive) showSensitive(c, 0);
+  return c;
+}
+
+void athena::showValue(Control* c, int value) {
+  if (!c->w) return;
+  Arg a[2];
+  switch (c->kind) {
+    case C_ToggleButton:
+    case C_ToggleIconButton: {
+      c->value = value ? 1 : 0;
+      int n = 0;
+      XtSetArg(a[n], XtNbackground, c->value ? c->pressedBg : c->normalBg), ++n;
+      if (c->face != None) XtSetArg(a[n], XtNbitmap, c->value && c->pressedFace ? c->pressedFace : c->face), ++n;
+      XtSetValues(c->w, a, n);
+      break;
+    }
+    case C_Slider:
+      if (value < 0 || value > 100) return;  // outside the range: stays where it is
+      c->value = value;
+      XawScrollbarSetThumb(c->w, value / 100.f * (1.f - c->shown), c->shown);
+      break;
+    case C_Spinner: {
+      const char** list = spinList(c);
+      int count = 0;
+      while (list && list[count]) ++count;
+      if (value < 0 || value >= count) return;
+      c->value = value;
+      XtSetArg(a[0], XtNlabel, list[value]);
+      XtSetValues(c->w, a, 1);
+      break;
+    }
+    default:
+      c->value = value;
+      break;
+  }
+}
+
+void athena::showString(Control* c, const char* text) {
+  c->text = text ? text : "";
+  if (!c->w || c->face != None) return;
+  if (c->kind == C_Slider || c->kind == C_Spinner) return;
+  Arg a[1];
+  XtSetArg(a[0], XtNlabel, c->text.c_str());
+  XtSetValues(c->w, a, 1);
+}
+
+void athena::showSensitive(Control* c, int on) {
+  c->sensitive = on;
+  if (!c->box) return;
+  XtSetSensitive(c->box, on ? True : False);
+}
+
+void athena::applyPending(vPlatWindow* pw) {
+  for (Control* c : pw->controls) {
+    auto v = pw->pendingValue.find(c->id);
+    if (v != pw->pendingValue.end()) showValue(c, v->second);
+    auto s = pw->pendingString.find(c->id);
+    if (s != pw->pendingString.end()) showString(c, s->second.c_str());
+    auto e = pw->pendingSensitive.find(c->id);
+    if (e != pw->pendingSensitive.end()) showSensitive(c, e->second);
+  }
+}
+
+void athena::destroyControls(vPlatWindow* pw) {
+  hideTip();
+  for (Control* c : pw->controls) delete c;
+  pw->controls.clear();
+}
+
+vPlatWindow* athena::platOf(vBaseWindow* owner) {
+  if (!owner->_plat) {
+    owner->_plat = new vPlatWindow;
+    owner->_plat->owner = owner;
+    owner->_plat->isDialog = dynamic_cast<vWindow*>(owner) == nullptr;
+  }
+  return owner->_plat;
+}
+
+void vplat::ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
+  vPlatWindow* pw = platOf(owner);
+  pw->pendingValue[id] = value;
+  for (Control* c : pw->controls)
+    if (c->id == id) showValue(c, value);
+}
+
+void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
+  vPlatWindow* pw = platOf(owner);
+  pw->pendingSensitive[id] = on;
+  for (Control* c : pw->controls)
+    if (c->id == id) showSensitive(c, on);
+}
+
+void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
+  vPlatWindow* pw = platOf(owner);
+  pw->pendingString[id] = text ? text : "";
+  for (Control* c : pw->controls)
+    if (c->id == id) showString(c, text);
+}

@@ -1,0 +1,295 @@
+// Athena backend: the GL canvas pane. A small Core subclass creates its window
+// with the GL visual; GLX contexts, presenting frames and keeping the last
+// frame on screen between presents.
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/Xaw/Paned.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "athena_internal.h"
+
+using namespace athena;
+
+// Backend record of a GL canvas pane.
+struct vPlatPane {
+  vBaseGLCanvasPane* canvas = nullptr;
+  Widget area = nullptr;
+  XVisualInfo* vi = nullptr;
+  Colormap cmap = None;
+  GLXContext ctx = nullptr;
+  bool doubleBuffer = false;
+  bool direct = false;
+  bool initDone = false;
+  bool exposed = false;
+  // The frame last presented, kept so that presenting again without new
+  // drawing shows the same picture (the back buffer is undefined after a swap).
+  GLuint keepFbo = 0, keepRb = 0;
+  int keepW = 0, keepH = 0;
+  bool canKeep = false;
+};
+
+namespace {
+
+// Records of live canvases: a pane may outlive its window's widgets, and its
+// record pointer must then be recognised as gone.
+std::set<const vPlatPane*>& livePanes() {
+  static std::set<const vPlatPane*> s;
+  return s;
+}
+
+vPlatPane* live(const vCanvasPane* c) {
+  vPlatPane* p = c->_plat;
+  return p && livePanes().count(p) ? p : nullptr;
+}
+
+typedef struct {
+  vBaseGLCanvasPane* canvas;
+} GLAreaPart;
+
+typedef struct {
+  CorePart core;
+  GLAreaPart gl;
+} GLAreaRec, *GLAreaWidget;
+
+void areaRealize(Widget w, XtValueMask* mask, XSetWindowAttributes* attrs) {
+  GLAreaWidget g = (GLAreaWidget)w;
+  vPlatPane* p = g->gl.canvas ? live(g->gl.canvas) : nullptr;
+  Visual* visual = p && p->vi ? p->vi->visual : CopyFromParent;
+  *mask |= CWBackPixmap | CWBorderPixel | CWColormap;
+  *mask &= ~CWBackPixel;
+  attrs->background_pixmap = None;
+  attrs->border_pixel = 0;
+  attrs->colormap = w->core.colormap;
+  XtCreateWindow(w, InputOutput, visual, *mask, attrs);
+}
+
+void areaExpose(Widget w, XEvent* ev, Region) {
+  GLAreaWidget g = (GLAreaWidget)w;
+  vBaseGLCanvasPane* c = g->gl.canvas;
+  vPlatPane* p = c ? live(c) : nullptr;
+  if (!p) return;
+  p->exposed = true;
+  if (!p->initDone) return;
+  XExposeEvent& e = ev->xexpose;
+  c->Redraw(e.x, e.y, e.width, e.height);
+}
+
+void areaResize(Widget w) {
+  GLAreaWidget g = (GLAreaWidget)w;
+  vBaseGLCanvasPane* c = g->gl.canvas;
+  vPlatPane* p = c ? live(c) : nullptr;
+  if (!p || !p->initDone) return;
+  c->Resize(w->core.width, w->core.height);
+}
+
+WidgetClassRec areaClassRec;
+
+WidgetClass areaClass() {
+  static bool made = false;
+  if (!made) {
+    made = true;
+    CoreClassPart& c = areaClassRec.core_class;
+    c.superclass = widgetClass;
+    c.class_name = (String) "VGLArea";
+    c.widget_size = sizeof(GLAreaRec);
+    c.realize = areaRealize;
+    c.compress_motion = True;
+    c.compress_exposure = XtExposeCompressMaximal;
+    c.compress_enterleave = True;
+    c.resize = areaResize;
+    c.expose = areaExpose;
+    c.set_values_almost = XtInheritSetValuesAlmost;
+    c.version = XtVersion;
+    c.query_geometry = XtInheritQueryGeometry;
+    c.display_accelerator = XtInheritDisplayAccelerator;
+  }
+  return (WidgetClass)&areaClassRec;
+}
+
+// Chooses the visual for the canvas's mode: RGBA, double-buffered with a
+// depth buffer of at least 16 bits, else the same single-buffered.
+XVisualInfo* chooseVisual(unsigned mode, bool* doubleBuffer) {
+  Display* dpy = app().dpy;
+  int scr = DefaultScreen(dpy);
+  for (int pass = 0; pass < 2; ++pass) {
+    int attrs[16], n = 0;
+    // RGBA always: colour-index canvases are not supported.
+    attrs[n++] = GLX_RGBA;
+    attrs[n++] = GLX_RED_SIZE, attrs[n++] = 1;
+    attrs[n++] = GLX_GREEN_SIZE, attrs[n++] = 1;
+    attrs[n++] = GLX_BLUE_SIZE, attrs[n++] = 1;
+    bool dbl = pass == 0 && (mode & vGL_Double);
+    if (pass == 1 && !(mode & vGL_Double)) break;
+    if (dbl) attrs[n++] = GLX_DOUBLEBUFFER;
+    if (mode & vGL_Depth) attrs[n++] = GLX_DEPTH_SIZE, attrs[n++] = 16;
+    attrs[n] = None;
+    if (XVisualInfo* vi = glXChooseVisual(dpy, scr, attrs)) {
+      *doubleBuffer = dbl;
+      return vi;
+    }
+  }
+  return nullptr;
+}
+
+// Copies the back buffer of the current drawable to our keep buffer (save)
+// or back (restore). The scissor test would clip the copy.
+void copyFrame(vPlatPane* p, bool save) {
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint readFb = 0, drawFb = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFb);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFb);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, save ? 0 : p->keepFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, save ? p->keepFbo : 0);
+  glBlitFramebuffer(0, 0, p->keepW, p->keepH, 0, 0, p->keepW, p->keepH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+bool prepareKeep(vPlatPane* p, int w, int h) {
+  if (!p->canKeep || w <= 0 || h <= 0) return false;
+  if (!p->keepFbo) {
+    glGenFramebuffers(1, &p->keepFbo);
+    glGenRenderbuffers(1, &p->keepRb);
+  }
+  if (w != p->keepW || h != p->keepH) {
+    GLint rb = 0, fb = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &rb);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
+    glBindRenderbuffer(GL_RENDERBUFFER, p->keepRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p->keepFbo);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p->keepRb);
+    bool ok = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (!ok) {
+      p->canKeep = false;
+      return false;
+    }
+    p->keepW = w;
+    p->keepH = h;
+  }
+  return true;
+}
+
+}  // namespace
+
+Widget athena::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int height) {
+  vPlatPane* p = live(c);
+  if (!p) {
+    p = new vPlatPane;
+    livePanes().insert(p);
+    c->_plat = p;
+  }
+  p->canvas = c;
+  Display* dpy = app().dpy;
+  p->vi = chooseVisual(c->glMode(), &p->doubleBuffer);
+  Arg a[8];
+  int n = 0;
+  XtSetArg(a[n], XtNwidth, width > 0 ? width : 100), ++n;
+  XtSetArg(a[n], XtNheight, height > 0 ? height : 100), ++n;
+  XtSetArg(a[n], XtNborderWidth, 0), ++n;
+  XtSetArg(a[n], XtNshowGrip, False), ++n;
+  XtSetArg(a[n], XtNmin, 20), ++n;
+  if (p->vi) {
+    p->cmap = XCreateColormap(dpy, RootWindow(dpy, p->vi->screen), p->vi->visual, AllocNone);
+    XtSetArg(a[n], XtNdepth, p->vi->depth), ++n;
+    XtSetArg(a[n], XtNcolormap, p->cmap), ++n;
+  }
+  p->area = XtCreateWidget("canvas", areaClass(), parent, a, n);
+  ((GLAreaWidget)p->area)->gl.canvas = c;
+  XtManageChild(p->area);
+  return p->area;
+}
+
+void athena::destroyGL(vPlatPane* p) {
+  if (!p || !livePanes().count(p)) return;
+  livePanes().erase(p);
+  Display* dpy = app().dpy;
+  if (p->ctx) {
+    if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
+    glXDestroyContext(dpy, p->ctx);
+  }
+  if (p->area) ((GLAreaWidget)p->area)->gl.canvas = nullptr;
+  if (p->vi) XFree(p->vi);
+  delete p;
+}
+
+void athena::reportCanvas(vPlatPane* p) {
+  if (p) reportRect("canvas", p->area, "");
+}
+
+bool vplat::GLCreateContext(vBaseGLCanvasPane* c) {
+  vPlatPane* p = live(c);
+  if (!p || !p->vi) {
+    std::fprintf(stderr, "Can't create Visual for GL.\n");
+    return false;
+  }
+  Display* dpy = app().dpy;
+  if (!p->ctx) {
+    p->ctx = glXCreateContext(dpy, p->vi, nullptr, True);
+    if (!p->ctx) {
+      std::fprintf(stderr, "GLX: cannot create a context for the canvas\n");
+      return false;
+    }
+    p->direct = glXIsDirect(dpy, p->ctx);
+  }
+  if (!p->area || !XtIsRealized(p->area)) return false;
+  glXMakeCurrent(dpy, XtWindow(p->area), p->ctx);
+  if (p->doubleBuffer) {
+    // Framebuffer blits keep the presented frame; GL 3.0 or the ARB extension.
+    const char* ver = (const char*)glGetString(GL_VERSION);
+    const char* ext = (const char*)glGetString(GL_EXTENSIONS);
+    p->canKeep = (ver && ver[0] >= '3' && ver[1] == '.') ||
+                 (ext && std::strstr(ext, "GL_ARB_framebuffer_object"));
+  }
+  p->initDone = true;
+  return true;
+}
+
+void vplat::GLMakeCurrent(vBaseGLCanvasPane* c) {
+  vPlatPane* p = live(c);
+  if (!p || !p->ctx || !p->area || !XtIsRealized(p->area)) return;
+  if (glXGetCurrentContext() != p->ctx || glXGetCurrentDrawable() != XtWindow(p->area))
+    glXMakeCurrent(app().dpy, XtWindow(p->area), p->ctx);
+}
+
+void vplat::GLWaitWindowSystem(vBaseGLCanvasPane* c) {
+  if (vPlatPane* p = live(c))
+    if (p->ctx) glXWaitX();
+}
+
+void vplat::GLPresent(vBaseGLCanvasPane* c) {
+  vPlatPane* p = live(c);
+  if (!p || !p->ctx || !p->area || !XtIsRealized(p->area)) return;
+  vplat::GLMakeCurrent(c);
+  if (p->doubleBuffer) {
+    int w = p->area->core.width, h = p->area->core.height;
+    bool keep = prepareKeep(p, w, h);
+    if (keep) copyFrame(p, true);
+    glXSwapBuffers(app().dpy, XtWindow(p->area));
+    if (keep) copyFrame(p, false);
+  } else {
+    glFlush();
+  }
+  if (!p->direct) glFinish();
+}
+
+int vplat::CanvasWidth(const vCanvasPane* c) {
+  const vPlatPane* p = live(c);
+  return p && p->area ? p->area->core.width : 0;
+}
+
+int vplat::CanvasHeight(const vCanvasPane* c) {
+  const vPlatPane* p = live(c);
+  return p && p->area ? p->area->core.height : 0;
+}

@@ -1,0 +1,265 @@
+// Athena backend: command windows. A shell holding a vertical Paned with the
+// panes top to bottom (menu bar, canvas, command bars, status bar); the canvas
+// takes the free space. Closing through the window manager, the window's
+// keyboard (menu mnemonics) and the window's layout report.
+#include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
+#include <X11/Xaw/Box.h>
+#include <X11/Xaw/Label.h>
+#include <X11/Xaw/Paned.h>
+
+#include <cstring>
+
+#include "athena_internal.h"
+
+using namespace athena;
+
+namespace {
+
+void deleteHandler(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  if (ev->type != ClientMessage) return;
+  if (ev->xclient.message_type != app().wmProtocols) return;
+  if ((Atom)ev->xclient.data.l[0] != app().wmDelete) return;
+  auto* cb = static_cast<std::pair<void (*)(void*), void*>*>(data);
+  cb->first(cb->second);
+}
+
+void windowCloseRequested(void* data) {
+  vevent_CloseRequest(static_cast<vWindow*>(data));
+}
+
+void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  if (ev->type != KeyPress) return;
+  auto* pw = static_cast<vPlatWindow*>(data);
+  if (menuKey(pw, &ev->xkey)) return;
+  KeySym ks = XLookupKeysym(&ev->xkey, 0);
+  if (ks != NoSymbol && !IsModifierKey(ks))
+    vevent_Key(static_cast<vWindow*>(pw->owner), (vKey)ks, ev->xkey.state);
+}
+
+void reportWindow(vPlatWindow* pw) {
+  vWindow* w = static_cast<vWindow*>(pw->owner);
+  reportRect("window", pw->shell, w->name());
+  reportMenuTitles(pw);
+  for (vPlatPane* p : pw->glPanes) reportCanvas(p);
+  for (Control* c : pw->controls) {
+    if (!XtIsManaged(c->box)) continue;
+    char what[64];
+    std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
+    const char* text = !c->tip.empty() ? c->tip.c_str() : c->text.c_str();
+    if (c->kind == C_Spinner) {
+      reportRect(what, c->w, text);
+      std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
+      reportRect(what, c->down, "");
+      std::snprintf(what, sizeof what, "spinup %d %d", c->id, (int)c->kind);
+      reportRect(what, c->up, "");
+    } else {
+      reportRect(what, c->w, text);
+    }
+  }
+  reportLine("ready window");
+}
+
+// Reports the layout once the window is on screen and its canvas has had its
+// first expose (so a capture taken afterwards shows a drawn canvas).
+void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  vPlatWindow* pw = static_cast<vPlatWindow*>(data);
+  if (ev->type == MapNotify) pw->mapped = true;
+  if (ev->type == UnmapNotify) pw->mapped = false;
+  if (pw->mapped && !pw->reported && reporting()) {
+    pw->reported = true;
+    reportWindow(pw);
+  }
+}
+
+// Fixes a bar's height to what its controls need, so that only the canvas
+// grows and shrinks with the window.
+// (A Box lays itself out only once realised, so its height is computed here
+// from its children: one row, as the bars of a command window are.)
+void lockHeight(Widget w) {
+  Dimension vSpace = 4;
+  Arg g[1];
+  XtSetArg(g[0], XtNvSpace, &vSpace);
+  XtGetValues(w, g, 1);
+  int tallest = 0;
+  CompositeWidget cw = (CompositeWidget)w;
+  for (Cardinal i = 0; i < cw->composite.num_children; ++i) {
+    Widget c = cw->composite.children[i];
+    if (!XtIsManaged(c)) continue;
+    XtWidgetGeometry pref;
+    XtQueryGeometry(c, nullptr, &pref);
+    int h = (pref.request_mode & CWHeight) ? pref.height : c->core.height;
+    int bw = (pref.request_mode & CWBorderWidth) ? pref.border_width : c->core.border_width;
+    if (h + 2 * bw > tallest) tallest = h + 2 * bw;
+  }
+  Dimension h = (Dimension)(tallest + 2 * vSpace);
+  Arg a[3];
+  XtSetArg(a[0], XtNmin, h);
+  XtSetArg(a[1], XtNmax, h);
+  XtSetArg(a[2], XtNheight, h);
+  XtSetValues(w, a, 3);
+}
+
+Widget makeBar(const char* name, Widget parent) {
+  Arg a[4];
+  int n = 0;
+  XtSetArg(a[n], XtNorientation, XtorientHorizontal), ++n;
+  XtSetArg(a[n], XtNshowGrip, False), ++n;
+  XtSetArg(a[n], XtNskipAdjust, True), ++n;
+  return XtCreateManagedWidget(name, boxWidgetClass, parent, a, n);
+}
+
+void build(vWindow* w, vPlatWindow* pw) {
+  App& a = app();
+  Arg args[8];
+  int n = 0;
+  XtSetArg(args[n], XtNwidth, w->width()), ++n;
+  XtSetArg(args[n], XtNheight, w->height()), ++n;
+  XtSetArg(args[n], XtNinput, True), ++n;
+  if (!a.userTitle) {
+    XtSetArg(args[n], XtNtitle, w->name()), ++n;
+    XtSetArg(args[n], XtNiconName, w->name()), ++n;
+  }
+  if (!a.appShellUsed) {
+    a.appShellUsed = true;
+    pw->shell = a.appShell;
+    XtSetValues(pw->shell, args, n);
+  } else {
+    pw->shell = XtAppCreateShell(nullptr, "Oscivista", topLevelShellWidgetClass, a.dpy, args, n);
+  }
+  n = 0;
+  XtSetArg(args[n], XtNborderWidth, 0), ++n;
+  XtSetValues(pw->shell, args, n);
+  XtSetArg(args[n], XtNorientation, XtorientVertical), ++n;
+  pw->top = XtCreateManagedWidget("panes", panedWidgetClass, pw->shell, args, n);
+
+  std::vector<Widget> bars;
+  std::vector<vBaseGLCanvasPane*> canvases;
+  for (vPane* pane : w->_panes()) {
+    switch (pane->paneType()) {
+      case P_Menu: {
+        auto* mp = dynamic_cast<vMenuPane*>(pane);
+        if (mp) buildMenuBar(pw, w, pw->top, mp->menu());
+        if (!pw->menus.empty()) bars.push_back(XtParent(pw->menus.front()->button));
+        break;
+      }
+      case P_Command: {
+        auto* cp = dynamic_cast<vCommandPane*>(pane);
+        Widget bar = makeBar("bar", pw->top);
+        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->cmdType != C_EndOfList; ++c)
+          newControl(pw, c, bar);
+        bars.push_back(bar);
+        break;
+      }
+      case P_Status: {
+        auto* sp = dynamic_cast<vStatusPane*>(pane);
+        Widget bar = makeBar("statusBar", pw->top);
+        for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
+          auto* c = new Control;
+          c->owner = w;
+          c->id = s->statId;
+          c->kind = C_Label;
+          c->text = s->label;
+          Arg b[6];
+          int m = 0;
+          XtSetArg(b[m], XtNlabel, s->label), ++m;
+          XtSetArg(b[m], XtNborderWidth, (s->attrs & CA_NoBorder) ? 0 : 1), ++m;
+          XtSetArg(b[m], XtNjustify, XtJustifyLeft), ++m;
+          XtSetArg(b[m], XtNresize, False), ++m;
+          if (s->width > 0) XtSetArg(b[m], XtNwidth, s->width), ++m;
+          XtSetArg(b[m], XtNsensitive, s->sensitive ? True : False), ++m;
+          c->w = c->box = XtCreateManagedWidget("statusField", labelWidgetClass, bar, b, m);
+          pw->controls.push_back(c);
+        }
+        bars.push_back(bar);
+        break;
+      }
+      case P_Canvas:
+      default: {
+        auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
+        if (!gl) break;
+        canvases.push_back(gl);
+        createGLArea(gl, pw->top, w->width(), 100);
+        pw->glPanes.push_back(gl->_plat);
+        break;
+      }
+    }
+  }
+  for (Widget b : bars) lockHeight(b);
+  applyPending(pw);
+
+  XtAddEventHandler(pw->top, KeyPressMask, False, windowKey, pw);
+  XtAddEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
+  auto* cb = new std::pair<void (*)(void*), void*>(windowCloseRequested, w);
+  pw->closeHandler = cb;
+  XtAddEventHandler(pw->shell, NoEventMask, True, deleteHandler, cb);
+  XtRealizeWidget(pw->shell);
+  XSetWMProtocols(a.dpy, XtWindow(pw->shell), &a.wmDelete, 1);
+  pw->built = true;
+  // The drawing areas exist now: let each canvas set up its GL state.
+  for (vBaseGLCanvasPane* c : canvases) c->graphicsInit();
+}
+
+}  // namespace
+
+void athena::installDelete(Widget shell, void (*fn)(void*), void* data) {
+  auto* cb = new std::pair<void (*)(void*), void*>(fn, data);
+  XtAddEventHandler(shell, NoEventMask, True, deleteHandler, cb);
+  if (XtIsRealized(shell)) XSetWMProtocols(app().dpy, XtWindow(shell), &app().wmDelete, 1);
+}
+
+Widget athena::shellOf(vBaseWindow* w) {
+  if (!w || !w->_plat) return nullptr;
+  return w->_plat->shell;
+}
+
+void vplat::WindowCreate(vWindow* w) {
+  platOf(w);
+}
+
+void vplat::WindowShow(vWindow* w, bool show) {
+  vPlatWindow* pw = platOf(w);
+  if (show) {
+    if (!pw->built) {
+      build(w, pw);
+      return;
+    }
+    XtMapWidget(pw->shell);
+  } else if (pw->built) {
+    XtUnmapWidget(pw->shell);
+  }
+}
+
+void vplat::WindowDestroy(vWindow* w) {
+  vPlatWindow* pw = w->_plat;
+  if (!pw) return;
+  hideTip();
+  for (vPlatPane* p : pw->glPanes) destroyGL(p);
+  if (pw->shell) {
+    XtUngrabPointer(pw->shell, CurrentTime);
+    XtUngrabKeyboard(pw->shell, CurrentTime);
+    if (pw->shell == app().appShell) {
+      XtUnmapWidget(pw->shell);
+      XtRemoveEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
+      XtRemoveEventHandler(pw->shell, NoEventMask, True, deleteHandler, pw->closeHandler);
+      // The application shell stays: it is the toolkit's root for other shells.
+      for (Widget child : std::vector<Widget>{pw->top}) XtDestroyWidget(child);
+    } else {
+      XtDestroyWidget(pw->shell);
+    }
+  }
+  destroyControls(pw);
+  for (auto* m : pw->menus) delete m;
+  delete pw;
+  w->_plat = nullptr;
+  XFlush(app().dpy);
+}
+
+void vplat::WindowSetTitle(vWindow* w, const char* title) {
+  vPlatWindow* pw = platOf(w);
+  if (!pw->shell || app().userTitle) return;
+  Arg a[2];
+  XtSetArg(a[0], XtNtitle, title);
+  XtSetArg(a[1], XtNiconName, title);
+  XtSetValues(pw->shell, a, 2);
+}
