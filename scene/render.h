@@ -1,6 +1,8 @@
 // OpenGL state, colour table, display switches and the drawing of a frame.
 #pragma once
 
+#include <GL/glu.h>
+
 extern float COULEUR[16][3];
 extern int _COULEUR_FOND;
 extern int SHOWNODES, SHOWEDGES, SHOWSIDES;
@@ -33,5 +35,10 @@ void calcNormal(float v[3][3], float out[3]);
 void ReduceToUnit(float v[3]);
 
 // Colour index actually used for an element colour read from a file:
-// indices outside 0..15 are drawn in a defined table colour.
+// indices outside 0..15 are drawn in 7, "Light Gray".
 int SafeColourIndex(int c);
+
+// A GLU quadric set up the way scenes draw their spheres and cylinders:
+// flat normals, no texture coordinates, outward orientation, filled.
+// The scene that stores it in `quadric` releases it. Needs no GL context.
+GLUquadricObj* NewSceneQuadric();
