@@ -31,7 +31,7 @@ long msSince(Clock::time_point t0) {
 // Words of a layout line before its rectangle, by kind.
 int keyCount(const std::string& kind) {
   if (kind == "control" || kind == "spinup" || kind == "spindown") return 2;
-  if (kind == "menu" || kind == "entry" || kind == "item" || kind == "row") return 1;
+  if (kind == "menu" || kind == "entry" || kind == "item" || kind == "row" || kind == "string") return 1;
   return 0;
 }
 
@@ -52,6 +52,13 @@ bool parseItem(const std::string& line, Item* out) {
     std::string k;
     in >> k;
     it.keys.push_back(k);
+  }
+  if (it.kind == "string") {  // no rectangle: the text follows the identifier
+    std::string rest;
+    std::getline(in, rest);
+    it.text = rest.empty() ? "" : rest.substr(1);
+    *out = it;
+    return true;
   }
   in >> it.r.x >> it.r.y >> it.r.w >> it.r.h;
   if (!in) return false;
@@ -264,6 +271,13 @@ void Session::release(int button) {
 void Session::click(int x, int y, int button) {
   move(x, y);
   press(button);
+  release(button);
+}
+
+void Session::drag(int x0, int y0, int x1, int y1, int steps, int button) {
+  move(x0, y0);
+  press(button);
+  for (int i = 1; i <= steps; ++i) move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
   release(button);
 }
 

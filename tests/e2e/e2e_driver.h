@@ -67,6 +67,11 @@ class Session {
   // Waits for a layout line of kind (first key `key` when not empty) that
   // comes after line index `from`; returns its index or -1 on timeout.
   int waitItem(const std::string& kind, const std::string& key = "", int from = 0, int timeoutMs = 15000);
+  // Waits for a "string" line (a control's new text) of control id after
+  // line index `from`; returns its index or -1 on timeout.
+  int waitString(int id, int from = 0, int timeoutMs = 15000) {
+    return waitItem("string", std::to_string(id), from, timeoutMs);
+  }
   // Waits for a raw standard-error line starting with prefix.
   int waitLine(const std::string& prefix, int from = 0, int timeoutMs = 15000);
   const Item& item(int index) const { return items_[(size_t)index]; }
@@ -82,6 +87,8 @@ class Session {
   void release(int button = 1);
   void click(int x, int y, int button = 1);
   void click(const Rect& r) { click(r.cx(), r.cy()); }
+  // Presses at (x0, y0), moves in steps to (x1, y1) and releases there.
+  void drag(int x0, int y0, int x1, int y1, int steps = 8, int button = 1);
   void key(const char* keysym, const char* modifier = nullptr);
   void type(const std::string& text);
 

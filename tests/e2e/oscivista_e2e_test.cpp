@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -367,6 +368,12 @@ TEST(OscivistaE2ENoGL, ScreenWithoutAGLVisualIsReportedAndTheProgramRuns) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// Removes a test's temporary folder when the test ends.
+struct TreeGuard {
+  std::string root;
+  ~TreeGuard() { std::filesystem::remove_all(root); }
+};
+
 // A folder with models and other files, for the file selector.
 std::string makeTree() {
   char tmpl[] = "/tmp/osv-e2e-XXXXXX";
@@ -381,6 +388,7 @@ std::string makeTree() {
 
 TEST_F(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
   std::string root = makeTree();
+  TreeGuard guard{root};
   start({}, root);
   chooseMenu(32000, 32101);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
@@ -421,6 +429,7 @@ TEST_F(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
 
 TEST_F(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
   std::string root = makeTree();
+  TreeGuard guard{root};
   start({}, root);
   chooseMenu(32000, 32101);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);

@@ -404,6 +404,8 @@ void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
 void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
   vPlatWindow* pw = platOf(owner);
   pw->pendingString[id] = text ? text : "";
+  // Status fields and labels show text a test cannot read from pixels.
+  reportLine("string %d %s", (int)id, quoted(text).c_str());
   for (Control* c : pw->controls)
     if (c->id == id) showString(c, text);
 }

@@ -318,8 +318,8 @@ int vplat::FileSelect(vBaseWindow* parent, const char* title, const char* captio
     s.result = 0;
     s.done = true;
   };
-  s.report = [&s, cap, up, ok, cancel]() {
-    reportRect("item caption", cap, "");
+  s.report = [&s, cap, up, ok, cancel, caption]() {
+    reportRect("item caption", cap, caption && *caption ? caption : "Choose a file");
     reportRect("item folder", s.folder, s.dir.c_str());
     reportRect("item up", up, "Up");
     reportRect("item list", s.view, "");

@@ -134,6 +134,8 @@ Pixel shade(Pixel p, double factor);
 //                                                folder, list, filter, caption)
 //   vlayout row INDEX X Y W H NAME               a file selector row ("name/" for folders)
 //   vlayout tip X Y W H TEXT                     a tooltip, once shown
+//   vlayout string ID TEXT                       the program set the text of control ID
+//                                                (a status field, a label), at every SetString
 //   vlayout closed Notice ok | Reply ok|cancel TEXT | File Select ok|cancel FILTER PATH
 //                 | dialog ENDID                  a modal dialog has ended
 bool reporting();
