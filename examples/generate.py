@@ -194,7 +194,7 @@ def building(folder, args):
     diag = math.sqrt(width ** 2 + depth ** 2 + height ** 2)
     write(folder, "building.cfg", config_lines(
         1, 0, 1, 1, round(0.005 * diag, 3), round(0.003 * diag, 3), (cx, cy, height / 2),
-        0.785398, 0.4, 0, round(4 * diag), round(1.4 * diag), 0, 0))
+        0.785398, 0.4, 0, round(4 * diag), round(2.0 * diag), 0, 0))
 
 
 def tower(folder, args):

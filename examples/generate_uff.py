@@ -95,9 +95,10 @@ def write(path, text, crlf=False):
 
 # --- Examples: a lattice tower ---------------------------------------------
 
-LEVELS = 60
-WIDTH = 2.0
+LEVELS = 30
+WIDTH = 6.0
 STOREY = 1.0
+PERIMETER = 8  # nodes around each level
 
 
 def tower_label(level, corner):
@@ -105,7 +106,10 @@ def tower_label(level, corner):
 
 
 def tower_nodes():
-    corners = [(0.0, 0.0), (WIDTH, 0.0), (WIDTH, WIDTH), (0.0, WIDTH)]
+    # Corners and mid-sides of the square cross-section, counter-clockwise.
+    h = WIDTH / 2
+    corners = [(0.0, 0.0), (h, 0.0), (WIDTH, 0.0), (WIDTH, h),
+               (WIDTH, WIDTH), (h, WIDTH), (0.0, WIDTH), (0.0, h)]
     nodes = []
     for level in range(LEVELS):
         taper = 1.0 - 0.4 * level / (LEVELS - 1)
@@ -119,13 +123,13 @@ def tower_nodes():
 def tower_trace():
     """Legs, rings and one diagonal per face and storey, separated by breaks."""
     entries = []
-    for c in range(4):
+    for c in range(PERIMETER):
         entries += [tower_label(level, c) for level in range(LEVELS)] + [0]
     for level in range(LEVELS):
-        entries += [tower_label(level, c) for c in (0, 1, 2, 3, 0)] + [0]
+        entries += [tower_label(level, c) for c in list(range(PERIMETER)) + [0]] + [0]
     for level in range(LEVELS - 1):
-        for c in range(4):
-            entries += [tower_label(level, c), tower_label(level + 1, (c + 1) % 4), 0]
+        for c in range(PERIMETER):
+            entries += [tower_label(level, c), tower_label(level + 1, (c + 1) % PERIMETER), 0]
     return entries[:-1]
 
 

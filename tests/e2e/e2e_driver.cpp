@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,8 @@ Session::Session(const std::string& exe, std::vector<std::string> args, const st
   if (pipe(dfd) != 0) return;
   xvfbPid_ = fork();
   if (xvfbPid_ == 0) {
+    // Never outlive the test: a test killed by its timeout takes Xvfb along.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(dfd[0]);
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
@@ -147,6 +150,7 @@ Session::Session(const std::string& exe, std::vector<std::string> args, const st
   std::string outPath = artefactDir() + "/stdout-" + number + ".txt";
   appPid_ = fork();
   if (appPid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(efd[0]);
     dup2(efd[1], 2);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -347,14 +347,11 @@ TEST_F(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   // The view of building.cfg.
   Shot opened = still();
   save(opened, "building-anim-opened");
-  EXPECT_GT(lit(opened, kBlack), area / 5) << "the building is not shown";
+  EXPECT_GT(lit(opened, kBlack), area / 10) << "the building is not shown";
   EXPECT_TRUE(released(kStartStop));
-
-  // The example's view cuts the top and bottom of the building off.
-  int presses = 0;
-  Shot unclipped = zoomOutUntilFramed(opened, kBlack, &presses);
-  RecordProperty("zoom_out_after_opening", presses);
-  save(unclipped, "building-anim-opened-zoomed-out");
+  // The example's view frames the whole building.
+  expectFramed(opened, kBlack, "building.cfg's view");
+  Shot unclipped = opened;
 
   step("centre");
   s->click(control(kCentre));
@@ -363,6 +360,7 @@ TEST_F(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   save(centred, "building-anim-centred");
   // Centring fits the box's diagonal to the canvas's width only: the tall
   // building overflows the wide canvas until zoomed out.
+  int presses = 0;
   centred = zoomOutUntilFramed(centred, kBlack, &presses);
   RecordProperty("zoom_out_after_centring", presses);
   save(centred, "building-anim-framed");

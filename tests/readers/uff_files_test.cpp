@@ -113,7 +113,7 @@ TEST(UffExamples, TowerWithRealModes) {
   Build(b, tower, tower);
   ASSERT_EQ(b.status, 0) << b.out.substr(0, 400);
   EXPECT_EQ(b.scene->nbrNodes, 240);
-  EXPECT_EQ(b.scene->nbrEdges, 712);  // legs 4 x 59, rings 60 x 4, diagonals 59 x 4
+  EXPECT_EQ(b.scene->nbrEdges, 704);  // legs 8 x 29, rings 30 x 8, diagonals 29 x 8
   EXPECT_NEAR(b.scene->frequency, 1.2f, 1e-5);
   for (int m = 1; m <= 5; ++m) {
     int r = -1;
