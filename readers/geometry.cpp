@@ -11,6 +11,7 @@
 #include <new>
 
 #include "readers/volume.h"
+#include "scene/render.h"
 #include "view/config.h"
 
 namespace {
@@ -213,12 +214,8 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, const ModalArra
     }
   }
 
-  s.quadric = gluNewQuadric();
+  s.quadric = NewSceneQuadric();
   if (s.quadric == nullptr) return 5;
-  gluQuadricNormals(s.quadric, GLU_FLAT);
-  gluQuadricTexture(s.quadric, GL_FALSE);
-  gluQuadricOrientation(s.quadric, GLU_OUTSIDE);
-  gluQuadricDrawStyle(s.quadric, GLU_FILL);
 
   // Edges: label, two node names, colour (7 bytes at least).
   int e = 0;

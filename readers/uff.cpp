@@ -13,6 +13,7 @@
 
 #include "readers/modal.h"
 #include "readers/uff_text.h"
+#include "scene/render.h"
 
 namespace {
 
@@ -169,12 +170,8 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
     s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)]();
     if (s.edges == nullptr) return 5;
   }
-  s.quadric = gluNewQuadric();
+  s.quadric = NewSceneQuadric();
   if (s.quadric == nullptr) return 5;
-  gluQuadricNormals(s.quadric, GLU_FLAT);
-  gluQuadricTexture(s.quadric, GL_FALSE);
-  gluQuadricOrientation(s.quadric, GLU_OUTSIDE);
-  gluQuadricDrawStyle(s.quadric, GLU_FILL);
   Out() << "Third reading for the nodes\n";
 
   // Node pass.

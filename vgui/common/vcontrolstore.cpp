@@ -2,6 +2,9 @@
 // fields from their tables and applies SetValue / SetString to it.
 #include "common/vcontrolstore.h"
 
+#include "common/platform.h"
+#include "common/vshared.h"
+
 namespace {
 
 // Pull-down menus nest only a few levels; a deeper chain is a table that
@@ -190,4 +193,24 @@ bool vControlStore::setText(ItemVal id, const char* text) {
     changed = true;
   }
   return changed;
+}
+
+void vshared_setValue(vBaseWindow* owner, ItemVal id, ItemVal val, ItemSetType setType) {
+  vControlStore& store = owner->_controls();
+  switch (setType) {
+    case Value:
+      if (store.setValue(id, val)) vplat::ControlShowValue(owner, id, store.value(id));
+      break;
+    case Checked:
+      if (store.setChecked(id, val)) vplat::ControlShowValue(owner, id, store.value(id));
+      break;
+    case Sensitive:
+      if (store.setSensitive(id, val)) vplat::ControlShowSensitive(owner, id, val != 0 ? 1 : 0);
+      break;
+  }
+}
+
+void vshared_setString(vBaseWindow* owner, ItemVal id, const char* str) {
+  if (!str) str = "";
+  if (owner->_controls().setText(id, str)) vplat::ControlShowString(owner, id, str);
 }

@@ -8,6 +8,7 @@
 
 #include "common/platform.h"
 #include "common/vcontrolstore.h"
+#include "common/vshared.h"
 
 namespace {
 
@@ -73,23 +74,11 @@ void vDialog::ShowDialog(const char* msg) {
 int vDialog::GetValue(ItemVal id) { return _controls().value(id); }
 
 void vDialog::SetValue(ItemVal id, ItemVal val, ItemSetType setType) {
-  vControlStore& store = _controls();
-  switch (setType) {
-    case Value:
-      if (store.setValue(id, val)) vplat::ControlShowValue(this, id, store.value(id));
-      break;
-    case Checked:
-      if (store.setChecked(id, val)) vplat::ControlShowValue(this, id, store.value(id));
-      break;
-    case Sensitive:
-      if (store.setSensitive(id, val)) vplat::ControlShowSensitive(this, id, val != 0 ? 1 : 0);
-      break;
-  }
+  vshared_setValue(this, id, val, setType);
 }
 
 void vDialog::SetString(ItemVal id, const char* str) {
-  if (!str) str = "";
-  if (_controls().setText(id, str)) vplat::ControlShowString(this, id, str);
+  vshared_setString(this, id, str);
 }
 
 // --- vModalDialog -------------------------------------------------------------
