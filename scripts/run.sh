@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 if [ ! -x build/oscivista ]; then
-  echo "run: build/oscivista was not built (no Athena backend yet); the core and tests are built in build/"
-  exit 0
+  echo "run: build/oscivista was not built (Xt/Xaw or GLX development files missing?)" >&2
+  exit 1
 fi
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec build/oscivista "$@"
