@@ -201,9 +201,9 @@ def tower(folder, args):
     """The universal-file tower (tower.unv, tower_complex.unv), from generate_uff.py."""
     import importlib.util
     here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location("generate_uff", os.path.join(here, "generate_uff.py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    loader_spec = importlib.util.spec_from_file_location("generate_uff", os.path.join(here, "generate_uff.py"))
+    mod = importlib.util.module_from_spec(loader_spec)
+    loader_spec.loader.exec_module(mod)
     mod.write_examples(folder)
 
 

@@ -91,11 +91,11 @@ String fallbackResources[] = {
 
 }  // namespace
 
-Pixel colour(const char* spec, Pixel fallback) {
+Pixel colour(const char* name, Pixel fallback) {
   Display* dpy = app().dpy;
   Colormap cmap = DefaultColormap(dpy, DefaultScreen(dpy));
   XColor c;
-  if (!XParseColor(dpy, cmap, spec, &c) || !XAllocColor(dpy, cmap, &c)) return fallback;
+  if (!XParseColor(dpy, cmap, name, &c) || !XAllocColor(dpy, cmap, &c)) return fallback;
   return c.pixel;
 }
 

@@ -107,9 +107,9 @@ Pixmap iconPixmap(Widget w, const vIcon* icon, Pixel bg) {
         unsigned key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
         auto it = cache.find(key);
         if (it == cache.end()) {
-          char spec[16];
-          std::snprintf(spec, sizeof spec, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
-          it = cache.emplace(key, colour(spec, BlackPixel(dpy, scr))).first;
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+          it = cache.emplace(key, colour(hex, BlackPixel(dpy, scr))).first;
         }
         p = it->second;
       }

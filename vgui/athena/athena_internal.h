@@ -113,7 +113,7 @@ void centreOver(Widget shell, Widget parent);
 void installDelete(Widget shell, void (*fn)(void*), void* data);
 
 // Colours and fonts.
-Pixel colour(const char* spec, Pixel fallback);
+Pixel colour(const char* name, Pixel fallback);
 Pixel shade(Pixel p, double factor);
 
 // Layout report on standard error (option -vReportLayout), so that tests can
