@@ -4,6 +4,10 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/Oscivistamdlg.h"
 #include "offscreen_gl.h"
@@ -62,8 +66,10 @@ TEST_F(ShellTest, StartupShowsTheMarkerAloneOnBlack) {
   ASSERT_EQ(n_scene, 1);
   ASSERT_NE(s1, nullptr);
   EXPECT_EQ(SCENE[0], s1);
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(SCENE[i], nullptr) << "slot " << i;
   EXPECT_EQ(MarkerSize(), 1.0f);
-  EXPECT_GE(vh::PresentCount(), 1);
+  // One frame from the canvas's set-up, one from the constructor's tick.
+  EXPECT_EQ(vh::PresentCount(), 2);
   // The marker's lines in their table colours, nothing else, on black.
   vh::Image img = vh::ScreenImage();
   int marker = 0, other = 0;
@@ -278,7 +284,7 @@ TEST_F(ShellTest, ResizeKeepsTheAspectOfTheProjection) {
 TEST_F(ShellTest, TraceLinesFollowTheDebugMask) {
   ::testing::internal::CaptureStderr();
   Start({"-vDebug", "0x0FFF"});
-  vh::ChooseMenu(CMD_ZOOM_IN);
+  ASSERT_TRUE(vh::Click(CMD_ZOOM_IN));
   win->WindowCommand(9999, 9999, C_Button);
   vh::QueueModal({}, CMD_CANCEL);
   vh::ChooseMenu(CMD_BACKGROUND_COLOR);
@@ -289,6 +295,7 @@ TEST_F(ShellTest, TraceLinesFollowTheDebugMask) {
       std::string("myCmdWindow::myCmdWindow(") + OSCIVISTA_DEFAULT_TITLE + ") Constructor\n",
       "myModalDialog::myModalDialog()\n",
       "myCmdWindow:WindowCommand(146)\n",
+      "myCmdWindow:WindowCommand(105)\n",
       "myCmdWindow:WindowCommand(9999)\n",
       "myApp::AppCmd(ID: 9999)\n",
       "myModalDialog::DialogCommand(id:32150, val:0)\n",
@@ -308,7 +315,7 @@ TEST_F(ShellTest, TraceLinesFollowTheDebugMask) {
 TEST_F(ShellTest, NoTraceLinesUnlessEveryBitOfTheMaskIsSet) {
   ::testing::internal::CaptureStderr();
   Start({"-vDebug", "0x0400"});
-  vh::ChooseMenu(CMD_ZOOM_IN);
+  ASSERT_TRUE(vh::Click(CMD_ZOOM_IN));
   win->WindowCommand(9999, 9999, C_Button);
   vh::ChooseMenu(CMD_EXIT);
   std::string err = ::testing::internal::GetCapturedStderr();
@@ -316,6 +323,142 @@ TEST_F(ShellTest, NoTraceLinesUnlessEveryBitOfTheMaskIsSet) {
   EXPECT_EQ(err.find("myCmdWindow"), std::string::npos) << err;
   EXPECT_EQ(err.find("myModalDialog"), std::string::npos) << err;
 }
+
+// Every trace line of the shell, with the mask that lets it through and the
+// user action that reaches it after start-up (none: start-up writes it).
+struct TraceCase {
+  const char* name;
+  unsigned mask;
+  std::string line;
+  bool (*trigger)(myCmdWindow* win);  // false: the action was refused
+};
+void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Titled(const char* before, const char* after) {
+  return std::string(before) + OSCIVISTA_DEFAULT_TITLE + after;
+}
+
+const TraceCase kTraceCases[] = {
+    {"AppCommand", 0x0410, "myApp::AppCmd(ID: 9999)\n",
+     [](myCmdWindow* w) {
+       w->WindowCommand(9999, 9999, C_Button);
+       return true;
+     }},
+    {"CloseAppWin", 0x0410, "myApp::CloseAppWin()\n", [](myCmdWindow*) {
+       vh::CloseWindow();
+       return true;
+     }},
+    {"Exit", 0x0410, "myApp::Exit()\n", [](myCmdWindow*) { return vh::ChooseMenu(CMD_EXIT); }},
+    {"NewAppWin", 0x0410, Titled("myApp::NewAppWin(", ")\n"), nullptr},
+    {"WindowConstructor", 0x0500, Titled("myCmdWindow::myCmdWindow(", ") Constructor\n"), nullptr},
+    {"WindowDestructor", 0x0600, "myCmdWindow::~myCmdWindow() destructor\n",
+     [](myCmdWindow*) { return vh::ChooseMenu(CMD_EXIT); }},
+    {"WindowCommand", 0x0402, "myCmdWindow:WindowCommand(105)\n",
+     [](myCmdWindow*) { return vh::Click(CMD_ZOOM_IN); }},
+    {"DialogConstructor", 0x0500, "myModalDialog::myModalDialog()\n", nullptr},
+    {"DialogDestructor", 0x0600, "myModalDialog::~myModalDialog() destructor\n",
+     [](myCmdWindow*) { return vh::ChooseMenu(CMD_EXIT); }},
+    {"DialogCommand", 0x0402, "myModalDialog::DialogCommand(id:32150, val:0)\n",
+     [](myCmdWindow*) {
+       vh::QueueModal({}, CMD_CANCEL);
+       return vh::ChooseMenu(CMD_BACKGROUND_COLOR);
+     }},
+};
+
+// The debug mask a run starts with: the line's own mask or every bit, either
+// whole or with one bit of the line's mask (the lowest or the next) cleared.
+enum class MaskVariant { Exact, All, ExactLessLow, ExactLessHigh, AllLessLow, AllLessHigh };
+
+// The k-th lowest bit set in mask, 0 when there is none.
+unsigned NthBit(unsigned mask, int k) {
+  for (unsigned b = 1; b != 0; b <<= 1)
+    if ((mask & b) && k-- == 0) return b;
+  return 0;
+}
+
+const char* const kVariantNames[] = {"Exact",         "All",        "ExactLessLow",
+                                     "ExactLessHigh", "AllLessLow", "AllLessHigh"};
+
+std::string TraceRunName(const ::testing::TestParamInfo<std::tuple<TraceCase, MaskVariant>>& i) {
+  return std::string(std::get<0>(i.param).name) + "_" +
+         kVariantNames[static_cast<int>(std::get<1>(i.param))];
+}
+
+class TraceMask
+    : public ShellTest,
+      public ::testing::WithParamInterface<std::tuple<TraceCase, MaskVariant>> {};
+
+TEST_P(TraceMask, LineNeedsEveryBitOfItsMask) {
+  const TraceCase& c = std::get<0>(GetParam());
+  const MaskVariant v = std::get<1>(GetParam());
+  const unsigned base = (v == MaskVariant::Exact || v == MaskVariant::ExactLessLow ||
+                         v == MaskVariant::ExactLessHigh)
+                            ? c.mask
+                            : 0xFFFFFFFFu;
+  unsigned cleared = 0;
+  if (v == MaskVariant::ExactLessLow || v == MaskVariant::AllLessLow) cleared = NthBit(c.mask, 0);
+  if (v == MaskVariant::ExactLessHigh || v == MaskVariant::AllLessHigh) cleared = NthBit(c.mask, 1);
+  const bool clearing = v != MaskVariant::Exact && v != MaskVariant::All;
+  ASSERT_TRUE(!clearing || cleared != 0) << "mask 0x" << std::hex << c.mask;
+  const unsigned mask = base & ~cleared;
+
+  char arg[16];
+  snprintf(arg, sizeof arg, "0x%X", mask);
+  ::testing::internal::CaptureStderr();
+  Start({"-vDebug", arg});
+  const bool reached = !c.trigger || c.trigger(win);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(reached);
+  if (clearing)
+    EXPECT_EQ(err.find(c.line), std::string::npos) << "DebugState " << arg << "\n" << err;
+  else
+    EXPECT_NE(err.find(c.line), std::string::npos) << "DebugState " << arg << "\n" << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TraceMask,
+    ::testing::Combine(::testing::ValuesIn(kTraceCases),
+                       ::testing::Values(MaskVariant::Exact, MaskVariant::All,
+                                         MaskVariant::ExactLessLow, MaskVariant::ExactLessHigh,
+                                         MaskVariant::AllLessLow, MaskVariant::AllLessHigh)),
+    TraceRunName);
+
+// The application object's lines on each way out: Exit through the menu runs
+// Exit twice, the second time from CloseLastCmdWindow once the last command
+// window is gone; the window manager's close runs it once, the same way.
+struct ExitTraceCase {
+  const char* name;
+  void (*leave)();
+  std::vector<std::string> after;  // myApp lines after NewAppWin
+};
+void PrintTo(const ExitTraceCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitTrace : public ShellTest, public ::testing::WithParamInterface<ExitTraceCase> {};
+
+TEST_P(ExitTrace, ApplicationLinesInOrder) {
+  const ExitTraceCase& c = GetParam();
+  ::testing::internal::CaptureStderr();
+  Start({"-vDebug", "0x0410"});
+  c.leave();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(vh::ExitRequested());
+  EXPECT_EQ(vh::ExitStatus(), 0);
+  std::vector<std::string> lines;
+  for (size_t at = err.find("myApp::"); at != std::string::npos; at = err.find("myApp::", at + 1))
+    lines.push_back(err.substr(at, err.find('\n', at) + 1 - at));
+  std::vector<std::string> expected{Titled("myApp::NewAppWin(", ")\n")};
+  expected.insert(expected.end(), c.after.begin(), c.after.end());
+  EXPECT_EQ(lines, expected) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ExitTrace,
+    ::testing::Values(
+        ExitTraceCase{"Menu", [] { vh::ChooseMenu(CMD_EXIT); },
+                      {"myApp::Exit()\n", "myApp::CloseAppWin()\n", "myApp::Exit()\n"}},
+        ExitTraceCase{"WindowManager", [] { vh::CloseWindow(); },
+                      {"myApp::CloseAppWin()\n", "myApp::Exit()\n"}}),
+    [](const ::testing::TestParamInfo<ExitTraceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ShellTest, ExitThroughTheMenuDestroysTheScenesAndEndsWithZero) {
   Start();

@@ -1,5 +1,6 @@
 // The opening workflows (animation, mode file, universal files), Load mode,
 // Save Config and Close, with the notices each reader status gives.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,7 +220,7 @@ TEST_F(ShellTest, CloseRemovesTheModelAndResetsMarkerAndBackground) {
 
 struct VmoCase {
   const char* name;
-  bool vol, vmo, cfg;
+  bool vol, vmo, cfg, badVol;
   Texts notices;
   bool model;
   const char* status;
@@ -231,13 +232,18 @@ class OpenModalCase : public ShellTest, public ::testing::WithParamInterface<Vmo
 TEST_P(OpenModalCase, NoticesAndModel) {
   const VmoCase& c = GetParam();
   Start();
-  if (c.vol) dir.write("m.vol", FrameVol());
+  if (c.vol) dir.write("m.vol", c.badVol ? "bad\n0 nodes\n" : FrameVol());
   if (c.vmo) dir.write("m.vmo", FrameVmo(1));
   if (c.cfg) dir.write("m.cfg", kCfgText);
   OpenModal(dir.file("m.vol"));
   EXPECT_EQ(vh::Notices(), c.notices);
   EXPECT_EQ(s3 != nullptr, c.model);
+  EXPECT_EQ(n_scene, c.model ? 2 : 1);
+  if (c.model) {
+    EXPECT_EQ(SCENE[1], static_cast<def_scene*>(s3));
+  }
   EXPECT_EQ(StatusText(), c.status ? c.status : "No application yet");
+  EXPECT_EQ(std::string(nomfichiervol), dir.file("m.vol"));
   ASSERT_EQ(vh::FileSelectLog().size(), 1u);
   EXPECT_EQ(vh::FileSelectLog()[0].caption, "Open file");
   EXPECT_EQ(vh::FileSelectLog()[0].filters, Texts{"*.vol"});
@@ -247,12 +253,16 @@ const char* const kMode1 = "Modal - Freq(Hz)= 12.5000 Damp(%)=  2.0000";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenModalCase,
-    ::testing::Values(VmoCase{"AllThere", true, true, true, {}, true, kMode1},
-                      VmoCase{"NoCfg", true, true, false, {kCfgNotice}, true, kMode1},
-                      VmoCase{"NoVmo", true, false, true, {kVmoNotice}, true, "Modal - No mode"},
-                      VmoCase{"NoVmoNoCfg", true, false, false, {kCfgNotice, kVmoNotice}, true,
-                              "Modal - No mode"},
-                      VmoCase{"NoVol", false, true, true, {kVolNotice}, false, nullptr}),
+    ::testing::Values(
+        VmoCase{"AllThere", true, true, true, false, {}, true, kMode1},
+        VmoCase{"NoCfg", true, true, false, false, {kCfgNotice}, true, kMode1},
+        VmoCase{"NoVmo", true, false, true, false, {kVmoNotice}, true, "Modal - No mode"},
+        VmoCase{"NoVmoNoCfg", true, false, false, false, {kCfgNotice, kVmoNotice}, true,
+                "Modal - No mode"},
+        VmoCase{"NoVol", false, true, true, false, {kVolNotice}, false, nullptr},
+        VmoCase{"BadVol", true, true, true, true, {kVolNotice}, false, nullptr},
+        // A corrupted geometry is the only problem told, whatever is missing beside it.
+        VmoCase{"BadVolNoVmoNoCfg", true, false, false, true, {kVolNotice}, false, nullptr}),
     [](const ::testing::TestParamInfo<VmoCase>& i) { return std::string(i.param.name); });
 
 // --- Open modal analysis (universal) -----------------------------------------------
@@ -307,12 +317,41 @@ TEST_P(OpenUniversalCase, NoticesAndModel) {
 
 const char* const kMode10 = "Modal - Freq(Hz)= 10.0000 Damp(%)=  2.0000";
 
-std::string BadFlags() {
+// One real mode whose record 6 (model, analysis, data characteristic,
+// specific and data types, values per node) is `record`.
+std::string ModeWithRecord6(const std::string& record) {
+  const std::string good = "         1         2         2         8         2         3";
   std::string s = UniversalModes({10.0});
-  // analysis type 2 (real) with data type 5 (complex): inconsistent flags.
-  size_t p = s.find("         1         2         2         8         2         3");
-  s.replace(p, 60, "         1         2         2         8         5         3");
+  s.replace(s.find(good), good.size(), record);
   return s;
+}
+
+// The geometry with its last dataset left open: the file ends before the closing -1.
+std::string WithoutClosingLine(const std::string& geometry) {
+  const std::string close = "    -1\n";
+  return geometry.substr(0, geometry.size() - close.size());
+}
+
+// Dataset 15 alone, its nodes running to the end of the file.
+std::string UnclosedNodes() {
+  std::string g = UniversalGeometry();
+  return WithoutClosingLine(g.substr(0, g.find("    -1\n    82")));
+}
+
+// A trace line announcing nine entries that gives three and the closing -1.
+std::string ShortTrace() {
+  std::string g = UniversalGeometry();
+  const std::string record1 = "         1         3         1";
+  g.replace(g.find(record1), record1.size(), "         1         9         1");
+  return g;
+}
+
+// Node 2 without its z coordinate.
+std::string ShortNodeLine() {
+  std::string g = UniversalGeometry();
+  const std::string node2 = "         2         0         0         1  1.0E+00  0.0E+00  0.0E+00\n";
+  g.replace(g.find(node2), node2.size(), "         2         0         0         1  1.0E+00  0.0E+00\n");
+  return g;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,10 +371,134 @@ INSTANTIATE_TEST_SUITE_P(
                 {kChooseModal, "Uff block 15 not found"}, false, nullptr},
         UffCase{"NoDataset82", UniversalGeometry().substr(0, UniversalGeometry().find("    -1\n    82")),
                 UniversalModes({10.0}), {kChooseModal, "Uff block 82 not found"}, false, nullptr},
-        UffCase{"InconsistentFlags", UniversalGeometry(), BadFlags(),
+        UffCase{"Record6FiveWords", UniversalGeometry(), ModeWithRecord6("1 2 2 8 2"),
+                {kChooseModal, "Error in modal file"}, false, nullptr},
+        UffCase{"NotStructural", UniversalGeometry(), ModeWithRecord6("2 2 2 8 2 3"),
+                {kChooseModal, "Error in modal file"}, false, nullptr},
+        UffCase{"Dataset82Unclosed", WithoutClosingLine(UniversalGeometry()),
+                UniversalModes({10.0}), {kChooseModal, "Uff block 82 corrupted"}, false, nullptr},
+        UffCase{"Dataset82Short", ShortTrace(), UniversalModes({10.0}), {kChooseModal, "Uff block 82 corrupted"}, false, nullptr},
+        UffCase{"Dataset15Unclosed", UnclosedNodes(), UniversalModes({10.0}),
+                {kChooseModal, "Uff block 15 corrupted"}, false, nullptr},
+        UffCase{"Dataset15ShortLine", ShortNodeLine(), UniversalModes({10.0}),
+                {kChooseModal, "Uff block 15 corrupted"}, false, nullptr},
+        UffCase{"InconsistentFlags", UniversalGeometry(), ModeWithRecord6("1 2 2 8 5 3"),
+                {kChooseModal, "Inconsistency between real\n and complex mode flags"}, false,
+                nullptr},
+        UffCase{"AnalysisType4", UniversalGeometry(), ModeWithRecord6("1 4 2 8 2 3"),
                 {kChooseModal, "Inconsistency between real\n and complex mode flags"}, false,
                 nullptr}),
     [](const ::testing::TestParamInfo<UffCase>& i) { return std::string(i.param.name); });
+
+// --- Memory exhausted while a model is read -----------------------------------------
+
+// Caps the process's address space a little above what it uses now, so that
+// a reader's large allocation fails as it would on a machine out of memory;
+// the old limit comes back when the cap goes.
+class AddressSpaceCap {
+ public:
+  explicit AddressSpaceCap(unsigned long long headroom) {
+    if (getrlimit(RLIMIT_AS, &old_) != 0) return;
+    unsigned long long pages = 0;
+    FILE* f = fopen("/proc/self/statm", "r");
+    if (!f) return;
+    const bool read = fscanf(f, "%llu", &pages) == 1;
+    fclose(f);
+    if (!read) return;
+    rlimit cap = old_;
+    cap.rlim_cur = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + headroom;
+    if (old_.rlim_max != RLIM_INFINITY && cap.rlim_cur > old_.rlim_max) return;
+    set_ = setrlimit(RLIMIT_AS, &cap) == 0;
+  }
+  ~AddressSpaceCap() {
+    if (set_) setrlimit(RLIMIT_AS, &old_);
+  }
+  bool set() const { return set_; }
+
+ private:
+  rlimit old_{};
+  bool set_ = false;
+};
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSCIVISTA_HAS_ASAN 1
+#endif
+#endif
+#ifndef OSCIVISTA_HAS_ASAN
+#define OSCIVISTA_HAS_ASAN 0
+#endif
+
+const unsigned long long kHeadroom = 32ull << 20;
+
+// A geometry file announcing 100 million nodes, as long (sparse) as they would
+// need: the node array alone would take 7 GB.
+std::string HugeVol(const TempDir& dir, const char* name) {
+  std::string path = dir.write(name, "huge\n100000000\n");
+  EXPECT_EQ(truncate(path.c_str(), 800000000LL), 0);
+  return path;
+}
+
+// Dataset 15 with a million one-word node lines: 70 MB of nodes, more than the cap leaves.
+std::string ManyNodesUnv(const TempDir& dir) {
+  std::string text = "    -1\n    15\n";
+  text.reserve(2100000);
+  for (int i = 0; i < 1000000; ++i) text += "1\n";
+  text += "    -1\n";
+  return dir.write("many.unv", text + UniversalGeometry(false));
+}
+
+struct MemoryCase {
+  const char* name;
+  int command;
+  Texts notices;
+};
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class OutOfMemoryCase : public ShellTest, public ::testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(OutOfMemoryCase, ToldAndNoModel) {
+#if defined(__SANITIZE_ADDRESS__) || OSCIVISTA_HAS_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any cap";
+#endif
+  const MemoryCase& c = GetParam();
+  Start();
+  OpenAnimation(FrameWithImages(3));  // replaced by the failed open
+  ASSERT_NE(s2, nullptr);
+  vh::Reset();
+  if (c.command == CMD_OPEN_UNIVERSAL) {
+    vh::QueueFileSelect(ManyNodesUnv(dir));
+    vh::QueueFileSelect(dir.write("modes.uff", UniversalModes({10.0})));
+  } else {
+    vh::QueueFileSelect(HugeVol(dir, "huge.vol"));
+    dir.write("huge.van", FrameVan(3));
+    dir.write("huge.vmo", FrameVmo(1));
+    dir.write("huge.cfg", kCfgText);
+  }
+  {
+    AddressSpaceCap cap(kHeadroom);
+    ASSERT_TRUE(cap.set());
+    ASSERT_TRUE(vh::ChooseMenu(c.command));
+  }
+  EXPECT_EQ(vh::Notices(), c.notices);
+  EXPECT_EQ(s2, nullptr);
+  EXPECT_EQ(s3, nullptr);
+  EXPECT_EQ(s4, nullptr);
+  EXPECT_EQ(n_scene, 1);
+  EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
+  // The program goes on: the next model opens as usual.
+  OpenAnimation(FrameWithImages(5, "after"));
+  ASSERT_NE(s2, nullptr);
+  EXPECT_EQ(StatusText(), "Anim - Number of images=   5");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfMemoryCase,
+    ::testing::Values(MemoryCase{"Animation", CMD_OPEN_VOL_VAN, {"Memory allocation problems"}},
+                      MemoryCase{"ModeFile", CMD_OPEN_VOL_VMO, {"Memory allocation problems"}},
+                      MemoryCase{"Universal", CMD_OPEN_UNIVERSAL,
+                                 {kChooseModal, "Memory allocation problems"}}),
+    [](const ::testing::TestParamInfo<MemoryCase>& i) { return std::string(i.param.name); });
 
 // --- Load mode ----------------------------------------------------------------------
 
