@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <locale>
@@ -87,18 +88,18 @@ Count ReadCount(std::istream& in, int& value) {
 // True when `count` records of at least `minBytes` bytes each (separated
 // from one another) could fit in a file of `fileSize` bytes. A count the file
 // cannot hold must never size an allocation. Unknown sizes are not bounded.
-// The bounding box is single precision: coordinates beyond its range widen
-// it to the largest float instead of overflowing the conversion.
-float ToFloat(double v) {
-  if (v > FLT_MAX) return FLT_MAX;
-  if (v < -FLT_MAX) return -FLT_MAX;
-  return static_cast<float>(v);
-}
-
 bool Fits(long long count, long long minBytes, long long fileSize) {
   if (fileSize < 0) return true;
   return count <= (fileSize + 1) / minBytes;
 }
+
+// Positions are drawn in single precision: a coordinate beyond its range
+// could not be converted.
+bool IsCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+// The status of a number that could not be read: memory that ran out inside
+// the extraction leaves the stream bad, anything else is malformed text.
+int NumberFault(const std::istream& in) { return in.bad() ? 5 : 4; }
 
 }  // namespace
 
@@ -194,17 +195,18 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, const ModalArra
     def_node& nd = nodes[i];
     if (!ReadName(in, nd.name, kNodeNameField)) return 4;
     double x, y, z;
-    if (!(in >> x >> y >> z)) return 4;
+    if (!(in >> x >> y >> z)) return NumberFault(in);
+    if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return 4;
     toeol(in);
     nd.x = x;
     nd.y = y;
     nd.z = z;
-    if (s.xMin > x) s.xMin = ToFloat(x);
-    if (x > s.xMax) s.xMax = ToFloat(x);
-    if (s.yMin > y) s.yMin = ToFloat(y);
-    if (y > s.yMax) s.yMax = ToFloat(y);
-    if (s.zMin > z) s.zMin = ToFloat(z);
-    if (z > s.zMax) s.zMax = ToFloat(z);
+    if (s.xMin > x) s.xMin = static_cast<float>(x);
+    if (x > s.xMax) s.xMax = static_cast<float>(x);
+    if (s.yMin > y) s.yMin = static_cast<float>(y);
+    if (y > s.yMax) s.yMax = static_cast<float>(y);
+    if (s.zMin > z) s.zMin = static_cast<float>(z);
+    if (z > s.zMax) s.zMax = static_cast<float>(z);
     if (modal != nullptr) {
       double* ref = *modal->refPos + 3 * static_cast<std::size_t>(i);
       ref[0] = x;
@@ -235,7 +237,7 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, const ModalArra
       if (!ReadName(in, n1, kRefNameField)) return 4;
       if (!ReadName(in, n2, kRefNameField)) return 4;
       int color = 0;
-      if (!(in >> color)) return 4;
+      if (!(in >> color)) return NumberFault(in);
       ed.color = color;
       ed.node1 = s.GetNumNodeOfName(n1);
       ed.node2 = s.GetNumNodeOfName(n2);
@@ -258,7 +260,8 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, const ModalArra
       def_side& sd = sides[i];
       if (!ReadName(in, sd.name, kLabelField)) return 4;
       int nv = 0;
-      if (!(in >> nv) || nv <= 0) return 4;
+      if (!(in >> nv)) return NumberFault(in);
+      if (nv <= 0) return 4;
       // Every vertex name needs two bytes with its separator.
       if (!Fits(nv, 2, fileSize)) return 4;
       int* vertices = new (std::nothrow) int[nv]();
@@ -271,7 +274,7 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, const ModalArra
         if (vertices[k] == -1) return 4;
       }
       int color = 0;
-      if (!(in >> color)) return 4;
+      if (!(in >> color)) return NumberFault(in);
       sd.color = color;
       toeol(in);
     }

@@ -20,9 +20,11 @@ bool HasMode(const def_scene& s, const double* refPos, const double* realPos,
 void ModalShape(def_scene& s, const double* refPos, const double* realPos,
                 const double* imagPos, double ampMax, int k) {
   if (!HasMode(s, refPos, realPos, imagPos)) return;
-  const double dx = static_cast<double>(s.xMax - s.xMin);
-  const double dy = static_cast<double>(s.yMax - s.yMin);
-  const double dz = static_cast<double>(s.zMax - s.zMin);
+  // Differences in double precision: in single precision a box spanning the
+  // whole float range would have an infinite diagonal.
+  const double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
+  const double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
+  const double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
   const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double theta = (2.0 * k) * kPi / s.nbrImages;
   const double c = std::cos(theta);

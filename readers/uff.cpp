@@ -157,14 +157,16 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
     if (FindNextMinusOne(in, words) != 0) return 3;
   }
 
-  // Every array at its exact size, allocated once.
+  // Every array at its exact size, allocated once. The node arrays are left
+  // uninitialised: the node pass writes every entry before anything reads
+  // one, and the scene counts its nodes only once that pass is complete, so
+  // a file of blank lines costs address space, not memory.
   const size_t nodes = static_cast<size_t>(nodeCount);
-  s.nodes = new (std::nothrow) def_node[nodes]();
+  s.nodes = new (std::nothrow) def_node[nodes];
   if (s.nodes == nullptr) return 5;
-  s.nbrNodes = static_cast<int>(nodeCount);
-  s.refPos = new (std::nothrow) double[3 * nodes]();
-  s.realPos = new (std::nothrow) double[3 * nodes]();
-  s.imagPos = new (std::nothrow) double[3 * nodes]();
+  s.refPos = new (std::nothrow) double[3 * nodes];
+  s.realPos = new (std::nothrow) double[3 * nodes];
+  s.imagPos = new (std::nothrow) double[3 * nodes];
   if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 5;
   if (segmentCount > 0) {
     s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)]();
@@ -182,7 +184,7 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
     if (FindNextUff(in, 15, words) != 0) return 8;
     s.xMin = s.yMin = s.zMin = 1e10f;
     s.xMax = s.yMax = s.zMax = -1e10f;
-    for (int i = 0; i < s.nbrNodes; ++i) {
+    for (long long i = 0; i < nodeCount; ++i) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
       // A line of blanks or a truncated node line has no label or position.
       if (count < 7) return 7;
@@ -208,6 +210,7 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
       for (int a = 0; a < 3; ++a) s.realPos[3 * i + a] = s.imagPos[3 * i + a] = 0.0;
     }
     if (FindNextMinusOne(in, words) != 0) return 7;
+    s.nbrNodes = static_cast<int>(nodeCount);
   }
   Out() << "Fourth reading for the edges\n";
 
@@ -401,19 +404,9 @@ int ReadMode(def_uff& s, int n) {
     ResetToReference(s);
     return 2;
   }
-  double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
-  double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
-  double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
-  double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  for (int i = 0; i < s.nbrNodes; ++i) {
-    double* position[3] = {&s.nodes[i].x, &s.nodes[i].y, &s.nodes[i].z};
-    for (int a = 0; a < 3; ++a) {
-      double ref = s.refPos[3 * i + a];
-      *position[a] = ref + (s.realPos[3 * i + a] - ref) * 0.05 * d / s.ampMax;
-    }
-  }
   s.curImage = 0;
   s.nbrImages = 50;
+  ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
   return 0;
 }
 

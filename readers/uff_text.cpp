@@ -2,6 +2,7 @@
 // and dataset search, and locale-independent number conversion.
 #include "readers/uff_text.h"
 
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -56,14 +57,16 @@ int GetWordsInLine(std::istream& in, int& count, char** words) {
     while (IsBlank(c)) c = sb->snextc();
     int len = 0;
     char* word = count < UFF_MAX_WORDS ? words[count] : nullptr;
+    // Lengths and counts stop growing once they say "long enough": a word
+    // or line of billions of characters must not overflow them.
     while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
       if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = static_cast<char>(c);
-      ++len;
+      if (len < UFF_WORD_SIZE) ++len;
       c = sb->snextc();
     }
     if (len > 0) {
       if (word != nullptr) word[len < UFF_WORD_SIZE - 1 ? len : UFF_WORD_SIZE - 1] = '\0';
-      ++count;
+      if (count < INT_MAX) ++count;
     }
     if (c == eof || IsLineEnd(c)) break;
   }
@@ -105,7 +108,7 @@ int ReadUffToken(std::istream& in, char* buffer, int size) {
   int len = 0;
   while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
     if (len < size - 1) buffer[len] = static_cast<char>(c);
-    ++len;
+    if (len <= size) ++len;
     c = sb->snextc();
   }
   if (size > 0) buffer[len < size - 1 ? len : size - 1] = '\0';

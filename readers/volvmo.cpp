@@ -3,11 +3,79 @@
 #include <cmath>
 #include <fstream>
 #include <locale>
+#include <new>
 #include <string>
 
 #include "readers/geometry.h"
 #include "readers/modal.h"
 #include "readers/volume.h"
+
+namespace {
+
+// Back to the reference shape with no mode: the state after a failed load.
+void ClearMode(def_volvmo& s) {
+  s.modeValue1 = s.modeValue2 = s.frequency = s.damping = 0.0f;
+  if (s.refPos != nullptr && s.realPos != nullptr && s.imagPos != nullptr && s.nodes != nullptr) {
+    const long values = 3L * s.nbrNodes;
+    for (long j = 0; j < values; ++j) s.realPos[j] = s.imagPos[j] = s.refPos[j];
+    for (int i = 0; i < s.nbrNodes; ++i) {
+      s.nodes[i].x = s.refPos[3L * i];
+      s.nodes[i].y = s.refPos[3L * i + 1];
+      s.nodes[i].z = s.refPos[3L * i + 2];
+    }
+  }
+  s.nbrImages = 0;
+}
+
+// LoadMode without its guard: allocation failures leave as std::bad_alloc,
+// so that the constructor can report them as memory.
+int ReadMode(def_volvmo& s, int n) {
+  std::ifstream in;
+  in.imbue(std::locale::classic());
+  in.open(CompanionName(s.fileName, ".vmo"));
+  if (n < 1) return 1;
+  if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr || s.nodes == nullptr)
+    return 2;
+
+  const long values = 3L * s.nbrNodes;
+  // Modes before n are read in full and overwritten. Reading stops at the
+  // first value that cannot be read: a mode number beyond the file's end
+  // then costs one pass over the file, not n.
+  for (int m = 1; m <= n && in.rdstate() == std::ios::goodbit; ++m) {
+    float h1, h2, f, dmp;
+    if (!(in >> h1 >> h2 >> f >> dmp)) break;
+    s.modeValue1 = h1;
+    s.modeValue2 = h2;
+    s.frequency = f;
+    s.damping = dmp;
+    s.ampMax = 1e-9;
+    double* parts[2] = {s.realPos, s.imagPos};
+    for (double* part : parts) {
+      for (long j = 0; j < values; ++j) {
+        double v;
+        if (!(in >> v)) break;
+        part[j] = v;
+        const double diff = std::fabs(v - s.refPos[j]);
+        if (diff > s.ampMax) s.ampMax = diff;
+      }
+      if (in.fail()) break;
+    }
+  }
+
+  // Memory that runs out inside a number's extraction shows here as a
+  // stream error: the mode is then unreadable like a damaged one.
+  if (in.rdstate() != std::ios::goodbit) {
+    ClearMode(s);
+    return 2;
+  }
+  in.close();
+  s.curImage = 0;
+  s.nbrImages = 50;
+  ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
+  return 0;
+}
+
+}  // namespace
 
 def_volvmo::def_volvmo(const char* path, int& status)
     : fileName{},
@@ -19,11 +87,17 @@ def_volvmo::def_volvmo(const char* path, int& status)
       modeValue2(0.0f),
       frequency(0.0f),
       damping(0.0f) {
-  const ModalArrays arrays{&refPos, &realPos, &imagPos};
-  status = ReadGeometry(*this, path, fileName, &arrays);
-  if (status != 0) return;
-  if (LoadMode(1) != 0) status = 2;
-  ApplyModelConfig(fileName, status);
+  try {
+    const ModalArrays arrays{&refPos, &realPos, &imagPos};
+    status = ReadGeometry(*this, path, fileName, &arrays);
+    if (status != 0) return;
+    if (ReadMode(*this, 1) != 0) status = 2;
+    ApplyModelConfig(fileName, status);
+  } catch (const std::bad_alloc&) {
+    // What was obtained stays owned by the scene and is released with it.
+    ClearMode(*this);
+    status = 5;
+  }
 }
 
 def_volvmo::~def_volvmo() {
@@ -33,54 +107,12 @@ def_volvmo::~def_volvmo() {
 }
 
 int def_volvmo::LoadMode(int n) {
-  std::ifstream in;
-  in.imbue(std::locale::classic());
-  in.open(CompanionName(fileName, ".vmo"));
-  if (n < 1) return 1;
-  if (refPos == nullptr || realPos == nullptr || imagPos == nullptr || nodes == nullptr)
-    return 2;
-
-  const long values = 3L * nbrNodes;
-  // Modes before n are read in full and overwritten. Reading stops at the
-  // first value that cannot be read: a mode number beyond the file's end
-  // then costs one pass over the file, not n.
-  for (int m = 1; m <= n && in.rdstate() == std::ios::goodbit; ++m) {
-    float h1, h2, f, dmp;
-    if (!(in >> h1 >> h2 >> f >> dmp)) break;
-    modeValue1 = h1;
-    modeValue2 = h2;
-    frequency = f;
-    damping = dmp;
-    ampMax = 1e-9;
-    double* parts[2] = {realPos, imagPos};
-    for (double* part : parts) {
-      for (long j = 0; j < values; ++j) {
-        double v;
-        if (!(in >> v)) break;
-        part[j] = v;
-        const double diff = std::fabs(v - refPos[j]);
-        if (diff > ampMax) ampMax = diff;
-      }
-      if (in.fail()) break;
-    }
-  }
-
-  if (in.rdstate() != std::ios::goodbit) {
-    modeValue1 = modeValue2 = frequency = damping = 0.0f;
-    for (long j = 0; j < values; ++j) realPos[j] = imagPos[j] = refPos[j];
-    for (int i = 0; i < nbrNodes; ++i) {
-      nodes[i].x = refPos[3L * i];
-      nodes[i].y = refPos[3L * i + 1];
-      nodes[i].z = refPos[3L * i + 2];
-    }
-    nbrImages = 0;
+  try {
+    return ReadMode(*this, n);
+  } catch (const std::bad_alloc&) {
+    ClearMode(*this);
     return 2;
   }
-  in.close();
-  curImage = 0;
-  nbrImages = 50;
-  ModalShape(*this, refPos, realPos, imagPos, ampMax, 0);
-  return 0;
 }
 
 void def_volvmo::LoadImage(int k) { ModalLoadImage(*this, refPos, realPos, imagPos, ampMax, k); }

@@ -2,11 +2,17 @@
 // writing the current view.
 #include "view/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <locale>
+#include <new>
+#include <sstream>
 #include <string>
 
 #include "scene/anime.h"
@@ -26,6 +32,30 @@ struct Key {
   void* target;  // the global that receives the value
 };
 
+// Reads one white-space separated token, keeping at most kMaxToken
+// characters: the rest of a longer token is skipped, never stored, so the
+// token costs no more memory than the longest word of the format. False at
+// the end of the file with no token.
+bool ReadConfigToken(std::istream& in, std::string& token) {
+  token.clear();
+  std::istream::sentry first(in);  // skips leading white space
+  if (!first) return false;
+  std::streambuf* sb = in.rdbuf();
+  const std::ctype<char>& ct = std::use_facet<std::ctype<char>>(in.getloc());
+  const int eof = std::char_traits<char>::eof();
+  int c = sb->sgetc();
+  while (c != eof && !ct.is(std::ctype_base::space, static_cast<char>(c))) {
+    if (token.size() <= kMaxToken) token.push_back(static_cast<char>(c));
+    c = sb->snextc();
+  }
+  if (c == eof) in.setstate(std::ios::eofbit);
+  if (token.empty()) {
+    in.setstate(std::ios::failbit);
+    return false;
+  }
+  return true;
+}
+
 // Reads a value of the key's type into a temporary and stores it only when
 // it was read, so a malformed value leaves the global as it was.
 template <typename T>
@@ -34,10 +64,10 @@ void ReadValue(std::istream& in, void* target) {
   if (in >> v) *static_cast<T*>(target) = v;
 }
 
-}  // namespace
-
-int Lecture_Config(const char* path) {
-  if (path == nullptr) return 1;
+int ReadConfig(const char* path) {
+  // A folder opens like a file on some systems but holds no settings.
+  struct stat st;
+  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return 1;
   std::ifstream in;
   in.imbue(std::locale::classic());
   in.open(path);
@@ -69,7 +99,7 @@ int Lecture_Config(const char* path) {
   int conform = 0;
   std::string token;
   while (in.rdstate() == std::ios::goodbit) {
-    if (!(in >> token)) break;
+    if (!ReadConfigToken(in, token)) break;
     conform = 0;
     if (token.size() <= kMaxToken) {
       for (const Key& k : keys) {
@@ -102,37 +132,109 @@ int Lecture_Config(const char* path) {
   return 0;
 }
 
-int Sauve_Config(const char* path) {
+}  // namespace
+
+int Lecture_Config(const char* path) {
   if (path == nullptr) return 1;
-  // Written beside the target and renamed over it once complete, so a failed
-  // write never leaves a truncated file where a good one stood.
-  const std::string tmp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(getpid()));
-  {
-    std::ofstream out;
-    out.imbue(std::locale::classic());
-    out.open(tmp, std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return 2;
-    out << "_ORTHO " << _ORTHO << " SHOWNODES " << SHOWNODES << " SHOWEDGES " << SHOWEDGES
-        << " SHOWSIDES " << SHOWSIDES << "\n"
-        << "NodeRadius " << NodeRadius << " EdgeRadius " << EdgeRadius << "\n"
-        << "_CENTER_X " << _CENTER_X << " _CENTER_Y " << _CENTER_Y << " _CENTER_Z " << _CENTER_Z
-        << "\n"
-        << "_THETA " << _THETA << " _PHI " << _PHI << " _GAMMA " << _GAMMA << "\n"
-        << "_DIST " << _DIST << "\n"
-        << " _LARGEUR " << _LARGEUR << "\n"
-        << "_N_SKIP_IMAGE " << _N_SKIP_IMAGE << "\n"
-        << "_COULEUR_FOND " << _COULEUR_FOND << "\n";
-    out.flush();
-    const bool written = out.good();
-    out.close();
-    if (!written || out.fail()) {
-      std::remove(tmp.c_str());
-      return 2;
-    }
-  }
-  if (std::rename(tmp.c_str(), path) != 0) {
-    std::remove(tmp.c_str());
+  try {
+    return ReadConfig(path);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out once the file was being read, or while it was opened:
+    // reported as a file not read to its end. Settings read before the fault
+    // may have been stored, as with any non-conform file, and the view is
+    // not redrawn.
     return 2;
   }
+}
+
+namespace {
+
+// The configuration text of the current view, always with a period as
+// decimal separator.
+std::string ConfigText() {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << "_ORTHO " << _ORTHO << " SHOWNODES " << SHOWNODES << " SHOWEDGES " << SHOWEDGES
+      << " SHOWSIDES " << SHOWSIDES << "\n"
+      << "NodeRadius " << NodeRadius << " EdgeRadius " << EdgeRadius << "\n"
+      << "_CENTER_X " << _CENTER_X << " _CENTER_Y " << _CENTER_Y << " _CENTER_Z " << _CENTER_Z
+      << "\n"
+      << "_THETA " << _THETA << " _PHI " << _PHI << " _GAMMA " << _GAMMA << "\n"
+      << "_DIST " << _DIST << "\n"
+      << " _LARGEUR " << _LARGEUR << "\n"
+      << "_N_SKIP_IMAGE " << _N_SKIP_IMAGE << "\n"
+      << "_COULEUR_FOND " << _COULEUR_FOND << "\n";
+  return out.str();
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The file to replace: a symbolic link is followed to the file it names, so
+// that saving updates that file and the link stays a link. Empty when the
+// link leads nowhere.
+std::string Destination(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path, nullptr);
+  if (real == nullptr) return std::string();
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
+// Writes beside the destination and renames over it once complete, so a
+// failed write never leaves a truncated file where a good one stood. The new
+// file keeps the permission bits of the one it replaces. The folder must be
+// writable: a file that is writable in a read-only folder is not written in
+// place (an interrupted write would truncate it) and the save fails with 2,
+// leaving the file as it was.
+int WriteConfig(const char* path, std::string& tmp) {
+  const std::string text = ConfigText();
+  const std::string target = Destination(path);
+  if (target.empty()) return 2;
+  struct stat old;
+  const bool replacing = stat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return 2;
+
+  tmp = target + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    tmp.clear();  // not ours: never removed
+    return 2;
+  }
+  bool ok = true;
+  if (replacing && fchmod(fd, old.st_mode & 07777) != 0) ok = false;
+  if (ok) ok = WriteAll(fd, text);
+  if (close(fd) != 0) ok = false;
+  if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) return 2;
+  tmp.clear();
   return 0;
+}
+
+}  // namespace
+
+int Sauve_Config(const char* path) {
+  if (path == nullptr) return 1;
+  std::string tmp;
+  int result = 2;
+  try {
+    result = WriteConfig(path, tmp);
+  } catch (const std::bad_alloc&) {
+    result = 2;
+  }
+  if (!tmp.empty()) std::remove(tmp.c_str());
+  return result;
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -288,6 +291,89 @@ TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(ConfigTest, FoldersCannotBeOpened) {
+  std::filesystem::create_directories(dir_ / "folder.cfg");
+  std::filesystem::create_directory_symlink(dir_ / "folder.cfg", dir_ / "link.cfg");
+  _DIST = 77.0f;
+  EXPECT_EQ(Lecture_Config(Path("folder.cfg").c_str()), 1);
+  EXPECT_EQ(Lecture_Config(Path("link.cfg").c_str()), 1);
+  EXPECT_EQ(Lecture_Config(dir_.c_str()), 1);
+  EXPECT_FLOAT_EQ(_DIST, 77.0f);
+}
+
+mode_t ModeOf(const std::string& p) {
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Saving over a file keeps its permission bits, whatever the umask.
+TEST_F(ConfigTest, SavingKeepsThePermissionBits) {
+  SetExample();
+  const mode_t modes[] = {0600, 0640, 0604, 0644, 0660, 0755, 0444, 0400};
+  const mode_t savedMask = umask(022);
+  for (mode_t m : modes) {
+    SCOPED_TRACE(m);
+    const std::string p = Put("perm.cfg", "old\n");
+    ASSERT_EQ(chmod(p.c_str(), m), 0);
+    EXPECT_EQ(Sauve_Config(p.c_str()), 0);
+    EXPECT_EQ(ovtest::ReadFile(p), kExampleText);
+    EXPECT_EQ(ModeOf(p), m);
+    std::filesystem::remove(p);
+  }
+  // A new file gets the usual bits of a new file.
+  EXPECT_EQ(Sauve_Config(Path("new.cfg").c_str()), 0);
+  EXPECT_EQ(ModeOf(Path("new.cfg")), static_cast<mode_t>(0644));
+  umask(savedMask);
+}
+
+// Saving through a symbolic link replaces the file it names; the link stays.
+TEST_F(ConfigTest, SavingThroughALinkWritesItsTarget) {
+  SetExample();
+  std::filesystem::create_directories(dir_ / "real");
+  const std::string target = Put("real/view.cfg", "old\n");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  const struct {
+    const char* name;
+    std::filesystem::path to;
+  } links[] = {{"relative.cfg", "real/view.cfg"}, {"absolute.cfg", dir_ / "real/view.cfg"}};
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.name);
+    ovtest::WriteFile(target, "old\n");
+    std::filesystem::create_symlink(l.to, dir_ / l.name);
+    EXPECT_EQ(Sauve_Config(Path(l.name).c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / l.name));
+    EXPECT_EQ(ovtest::ReadFile(target), kExampleText);
+    EXPECT_EQ(ModeOf(target), static_cast<mode_t>(0640));
+  }
+  // Only the links and the target remain.
+  int entries = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) entries += !e.is_directory();
+  EXPECT_EQ(entries, 3);
+}
+
+TEST_F(ConfigTest, SavingThroughALinkToNothingFails) {
+  std::filesystem::create_symlink("missing/view.cfg", dir_ / "dangling.cfg");
+  EXPECT_EQ(Sauve_Config(Path("dangling.cfg").c_str()), 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "dangling.cfg"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir_ / "dangling.cfg"), "missing/view.cfg");
+}
+
+// The new file is written beside the old one: in a folder that cannot be
+// written the save fails and the file stays as it was, even when writable.
+TEST_F(ConfigTest, ReadOnlyFolderKeepsTheFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+  SetExample();
+  std::filesystem::create_directories(dir_ / "locked");
+  const std::string p = Put("locked/view.cfg", "old\n");
+  ASSERT_EQ(chmod(p.c_str(), 0666), 0);
+  ASSERT_EQ(chmod((dir_ / "locked").c_str(), 0555), 0);
+  const int result = Sauve_Config(p.c_str());
+  chmod((dir_ / "locked").c_str(), 0755);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(ovtest::ReadFile(p), "old\n");
 }
 
 TEST_F(ConfigTest, TheCommaLocaleIsInForce) {

@@ -3,6 +3,9 @@
 // out of bounds (the tests also run under AddressSanitizer).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <climits>
 #include <random>
 #include <string>
@@ -134,6 +137,49 @@ TEST(UffHostile, NullPaths) {
   s->LoadImage(3);
   s->Next();
   delete s;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace uff_test;
+
+// Resident memory of this process, in bytes.
+long long ResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return -1;
+  long long size = 0, resident = -1;
+  if (std::fscanf(f, "%lld %lld", &size, &resident) != 2) resident = -1;
+  std::fclose(f);
+  return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE);
+}
+
+// A dataset 15 of blank lines counts one node per line and sizes the node
+// arrays by it (about 140 bytes a node for 2 bytes of file); the node pass
+// stops at the first line. The arrays must not be touched before they are
+// written, so the memory they reserve is never committed.
+TEST(UffHostile, BlankNodeLinesCommitNoMemory) {
+  constexpr long long kLines = 1000000;
+  std::string blank;
+  blank.reserve(2 * kLines);
+  for (long long i = 0; i < kLines; ++i) blank += " \n";
+  const std::string geometry = Put("blank.unv", "    -1\n    15\n" + blank + "    -1\n" + Dataset82("1", "1"));
+  blank.clear();
+  blank.shrink_to_fit();
+  const long long before = ResidentBytes();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/statm";
+  Built b;
+  Build(b, geometry, geometry);
+  const long long grown = ResidentBytes() - before;
+  EXPECT_EQ(b.status, 7);
+  EXPECT_NE(b.out.find("Number of nodes:1000000\n"), std::string::npos);
+  ASSERT_NE(b.scene, nullptr);
+  // Nothing of the partial node table is visible.
+  EXPECT_EQ(b.scene->nbrNodes, 0);
+  EXPECT_EQ(b.scene->GetNumNodeOfName(""), -1);
+  const long long reserved = kLines * static_cast<long long>(sizeof(def_node) + 9 * sizeof(double));
+  EXPECT_LT(grown, reserved / 4) << "of " << reserved << " bytes reserved";
 }
 
 }  // namespace

@@ -300,3 +300,56 @@ TEST_F(UffModeTest, ImagesAnimateTheLoadedMode) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace uff_test;
+
+// Image 0 after LoadMode and image 0 reached by LoadImage are the same
+// shape to the last bit, whatever the box: one formula draws both.
+struct BoxCase {
+  const char* name;
+  double xMin, xMax;
+};
+
+class UffFirstImageTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(UffFirstImageTest, LoadModeDrawsImageZeroOfTheAnimation) {
+  const BoxCase& c = GetParam();
+  std::string geometry =
+      Put("g.unv", Dataset15(Node(1, c.xMin, 0, 0) + Node(2, c.xMax, 0, 0) + Node(3, c.xMin, 1, 0)) +
+                       Dataset82("3", "1 2 3"));
+  std::string modes = Put("m.unv", Dataset55("1 3 2 8 5 3", "-3.0 100.0 0 0 0 0",
+                                             "1\n0.5 0.25 0 0 0.1 0\n2\n0 0 0.3 0.2 0 0\n"));
+  Built b;
+  Build(b, geometry, modes);
+  ASSERT_EQ(b.status, 0);
+  def_uff& s = *b.scene;
+  std::vector<double> loaded;
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    for (double v : {s.nodes[i].x, s.nodes[i].y, s.nodes[i].z}) {
+      EXPECT_TRUE(std::isfinite(v)) << "node " << i;
+      loaded.push_back(v);
+    }
+  }
+  s.LoadImage(1);
+  s.LoadImage(50);  // a whole period: image 0 again
+  ASSERT_EQ(s.curImage, 0);
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    EXPECT_EQ(s.nodes[i].x, loaded[3 * i]) << "node " << i;
+    EXPECT_EQ(s.nodes[i].y, loaded[3 * i + 1]) << "node " << i;
+    EXPECT_EQ(s.nodes[i].z, loaded[3 * i + 2]) << "node " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, UffFirstImageTest,
+    ::testing::Values(BoxCase{"UnitBox", 0.0, 4.0},
+                      // The single-precision difference of these bounds rounds.
+                      BoxCase{"BoundsCloseInSinglePrecision", 1e-8, 1.0},
+                      BoxCase{"OffsetBox", 1000.001, 1003.7},
+                      // The single-precision difference of these bounds overflows.
+                      BoxCase{"WholeFloatRange", -3e38, 3e38}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+
+}  // namespace

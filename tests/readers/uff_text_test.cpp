@@ -212,3 +212,61 @@ TEST(UffToLong, ConvertsLikeStrtol) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream of `length` copies of one character, then " end\n", produced
+// block by block so that words longer than any int hold no memory.
+class LongWordBuf : public std::streambuf {
+ public:
+  explicit LongWordBuf(long long length) : left_(length), block_(1 << 20, 'w') {}
+
+ protected:
+  int_type underflow() override {
+    if (left_ > 0) {
+      const long long n = left_ < static_cast<long long>(block_.size()) ? left_ : block_.size();
+      left_ -= n;
+      setg(&block_[0], &block_[0], &block_[0] + n);
+      return traits_type::to_int_type(block_[0]);
+    }
+    if (!tailDone_) {
+      tailDone_ = true;
+      setg(&tail_[0], &tail_[0], &tail_[0] + 5);
+      return traits_type::to_int_type(tail_[0]);
+    }
+    return traits_type::eof();
+  }
+
+ private:
+  long long left_;
+  std::string block_;
+  char tail_[6] = " end\n";
+  bool tailDone_ = false;
+};
+
+// 2^31 + 1 characters: a length counted without bound would wrap to a
+// negative int and the word would read as no word at all.
+constexpr long long kHugeWord = (1LL << 31) + 1;
+
+TEST(GetWordsInLine, AWordLongerThanAnyIntIsOneWord) {
+  LongWordBuf buf(kHugeWord);
+  std::istream in(&buf);
+  Table t;
+  int count = -1;
+  ASSERT_EQ(GetWordsInLine(in, count, t.words), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(std::string(t.words[0]), std::string(UFF_WORD_SIZE - 1, 'w'));
+  EXPECT_STREQ(t.words[1], "end");
+}
+
+TEST(ReadUffToken, ATokenLongerThanAnyIntIsOneToken) {
+  LongWordBuf buf(kHugeWord);
+  std::istream in(&buf);
+  char token[8];
+  ASSERT_EQ(ReadUffToken(in, token, sizeof token), 0);
+  EXPECT_EQ(std::string(token), std::string(7, 'w'));
+  ASSERT_EQ(ReadUffToken(in, token, sizeof token), 0);
+  EXPECT_STREQ(token, "end");
+}
+
+}  // namespace

@@ -199,3 +199,39 @@ TEST_F(AnimationTest, CannotReopenIsReportedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RangeCase {
+  const char* label;
+  const char* value;
+  double z;  // node P1's z in image 2 (it is 0 in image 1)
+};
+
+// Positions are drawn in single precision: a value it cannot hold leaves its
+// coordinate as it was, like a value that cannot be read. The texts beyond
+// the range still read as the largest float, so their image is counted.
+TEST_F(AnimationTest, ValuesBeyondSinglePrecisionLeaveTheirCoordinates) {
+  const RangeCase cases[] = {
+      {"ordinary", "0.25", 0.25},
+      {"large", "1e30", 1e30},
+      {"largest_float", "3.4028234e38", 3.4028234e38},
+      {"lowest_float", "-3.4028234e38", -3.4028234e38},
+      {"just_beyond", "3.4028235e38", 0.0},
+      {"just_below", "-3.4028235e38", 0.0},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string van = std::string("0 0 0\n1 0 0\n0 1 0\n0 0 ") + c.value + "\n1 0 0.1\n0 1 0.1\n";
+    int st = -1;
+    auto s = Open(van.c_str(), st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(s->nbrImages, 2);
+    s->LoadImage(2);
+    EXPECT_EQ(s->curImage, 2);
+    EXPECT_EQ(s->nodes[0].z, c.z);
+    EXPECT_NEAR(s->nodes[1].z, 0.1, 1e-12);  // the values after it are read as usual
+  }
+}
+
+}  // namespace
