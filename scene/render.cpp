@@ -31,6 +31,15 @@ void SetMaterial(const float ambient[4], const float diffuse[4], const float spe
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
 }
 
+// Edges and sides take their colour from the table: 60% of it as ambient
+// light and 40% as diffuse light.
+void SetColourMaterial(int color, const float specular[4]) {
+  const float* c = COULEUR[SafeColourIndex(color)];
+  const float ambient[4] = {0.6f * c[0], 0.6f * c[1], 0.6f * c[2], 1.0f};
+  const float diffuse[4] = {0.4f * c[0], 0.4f * c[1], 0.4f * c[2], 1.0f};
+  SetMaterial(ambient, diffuse, specular);
+}
+
 bool ValidNode(const def_scene& s, int i) { return i >= 0 && i < s.nbrNodes; }
 
 void LookAtCamera() {
@@ -183,11 +192,8 @@ void def_scene::Trace() {
   if (SHOWEDGES != 0 && quadric != nullptr) {
     for (int i = 0; i < nbrEdges; ++i) {
       const def_edge& e = edges[i];
-      const float* c = COULEUR[SafeColourIndex(e.color)];
-      const float ambient[4] = {0.6f * c[0], 0.6f * c[1], 0.6f * c[2], 1.0f};
-      const float diffuse[4] = {0.4f * c[0], 0.4f * c[1], 0.4f * c[2], 1.0f};
       static const float specular[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-      SetMaterial(ambient, diffuse, specular);
+      SetColourMaterial(e.color, specular);
       if (!ValidNode(*this, e.node1) || !ValidNode(*this, e.node2)) continue;
 
       const def_node& p1 = nodes[e.node1];
@@ -215,11 +221,8 @@ void def_scene::Trace() {
   if (SHOWSIDES != 0) {
     for (int i = 0; i < nbrSides; ++i) {
       const def_side& sd = sides[i];
-      const float* c = COULEUR[SafeColourIndex(sd.color)];
-      const float ambient[4] = {0.6f * c[0], 0.6f * c[1], 0.6f * c[2], 1.0f};
-      const float diffuse[4] = {0.4f * c[0], 0.4f * c[1], 0.4f * c[2], 1.0f};
       static const float specular[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-      SetMaterial(ambient, diffuse, specular);
+      SetColourMaterial(sd.color, specular);
 
       // A polygon of one or two vertices covers no pixel and has no normal:
       // it is not drawn. A side naming a node the scene lacks is not drawn either.

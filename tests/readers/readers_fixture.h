@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <string>
 
+#include "model_text.h"
 #include "offscreen_gl.h"
 #include "scene/render.h"
 #include "view/camera.h"
@@ -26,53 +26,17 @@ struct CommaNumpunct : std::numpunct<char> {
 
 inline std::locale CommaLocale() { return std::locale(std::locale::classic(), new CommaNumpunct); }
 
-inline void WriteFile(const std::filesystem::path& p, const std::string& content) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << content;
-}
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The three-node frame with one panel.
-inline const char* FrameVol() {
-  return "Frame with one panel\n"
-         "3 nodes\n"
-         "P1 0 0 0\n"
-         "P2 1 0 0\n"
-         "P3 0 1 0\n"
-         "2\n"
-         "E1 P1 P2 2\n"
-         "E2 P2 P3 2\n"
-         "1\n"
-         "S1 3 P1 P2 P3 4\n";
-}
-
-// Its motion: two images, the second lifted by 0.1 along z.
-inline const char* FrameVan() {
-  return "0 0 0\n1 0 0\n0 1 0\n"
-         "0 0 0.1\n1 0 0.1\n0 1 0.1\n";
-}
-
-// One mode: P1 and P2 up 0.1, P3 up 0.2, no imaginary part.
-inline const char* FrameVmo() {
-  return "1 0 12.5 0.02\n"
-         "0 0 0.1\n1 0 0.1\n0 1 0.2\n"
-         "0 0 0\n1 0 0\n0 1 0\n";
-}
+// Files and the three-node frame, as in the other test programs.
+using ovfiles::FrameVan;
+using ovfiles::FrameVmo;
+using ovfiles::FrameVol;
+using ovfiles::ReadFile;
+using ovfiles::WriteFile;
 
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::path(OV_READERS_SCRATCH) / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = ovfiles::FreshScratch(OV_READERS_SCRATCH);
 
     gl_ = new OffscreenGL(64, 48);
     ASSERT_TRUE(gl_->ok()) << gl_->error();

@@ -8,10 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "model_text.h"
 
 namespace shelltest {
 
@@ -37,8 +38,7 @@ class TempDir {
 
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   std::string write(const std::string& name, const std::string& text) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << text;
+    ovfiles::WriteFile(file(name), text);
     return file(name);
   }
   const std::string& path() const { return path_; }
@@ -52,26 +52,10 @@ inline bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The frame of three nodes, two edges and one triangle.
-inline std::string FrameVol() {
-  return "Frame with one panel\n"
-         "3 nodes\n"
-         "P1 0 0 0\n"
-         "P2 1 0 0\n"
-         "P3 0 1 0\n"
-         "2\n"
-         "E1 P1 P2 2\n"
-         "E2 P2 P3 2\n"
-         "1\n"
-         "S1 3 P1 P2 P3 4\n";
-}
+// Reading files and the frame of three nodes, two edges and one triangle, as
+// in the reader tests.
+using ovfiles::FrameVol;
+using ovfiles::ReadFile;
 
 // A frame whose bounding box has the diagonal sqrt(2) * size.
 inline std::string ScaledFrameVol(double size) {

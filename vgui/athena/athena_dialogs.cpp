@@ -138,9 +138,13 @@ void athena::forgetModal(ModalCtx* m) {
   for (auto* f : m->callbacks) *f = [] {};
 }
 
-Widget athena::formChild(const char* name, WidgetClass cls, Widget form, Widget left, Widget above,
-                         Arg* extra, int nExtra) {
-  Arg a[20];
+namespace {
+
+// Places a Form child right of `left` and below `above` (either may be null)
+// and pins it to the top-left corner when the form grows; fills kFormPlacing
+// arguments of `a`.
+constexpr int kFormPlacing = 6;
+int formPlacing(Arg* a, Widget left, Widget above) {
   int n = 0;
   XtSetArg(a[n], XtNfromHoriz, left), ++n;
   XtSetArg(a[n], XtNfromVert, above), ++n;
@@ -148,6 +152,15 @@ Widget athena::formChild(const char* name, WidgetClass cls, Widget form, Widget 
   XtSetArg(a[n], XtNright, XawChainLeft), ++n;
   XtSetArg(a[n], XtNtop, XawChainTop), ++n;
   XtSetArg(a[n], XtNbottom, XawChainTop), ++n;
+  return n;
+}
+
+}  // namespace
+
+Widget athena::formChild(const char* name, WidgetClass cls, Widget form, Widget left, Widget above,
+                         Arg* extra, int nExtra) {
+  Arg a[20];
+  int n = formPlacing(a, left, above);
   for (int i = 0; i < nExtra && n < 20; ++i) a[n++] = extra[i];
   return XtCreateManagedWidget(name, cls, form, a, n);
 }
@@ -266,15 +279,8 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
       left = prev;
       above = prevAbove;
     }
-    Arg a[6];
-    int n = 0;
-    XtSetArg(a[n], XtNfromHoriz, left), ++n;
-    XtSetArg(a[n], XtNfromVert, above), ++n;
-    XtSetArg(a[n], XtNleft, XawChainLeft), ++n;
-    XtSetArg(a[n], XtNright, XawChainLeft), ++n;
-    XtSetArg(a[n], XtNtop, XawChainTop), ++n;
-    XtSetArg(a[n], XtNbottom, XawChainTop), ++n;
-    XtSetValues(w, a, n);
+    Arg a[kFormPlacing];
+    XtSetValues(w, a, formPlacing(a, left, above));
     if (c->cmdType == C_Label || c->cmdType == C_Blank) {
       // Line labels up with the controls beside them.
       XtSetArg(a[0], XtNvertDistance, 10);
