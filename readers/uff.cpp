@@ -413,15 +413,7 @@ int ReadMode(def_uff& s, int n) {
 }  // namespace
 
 def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status)
-    : def_scene(),
-      refPos(nullptr),
-      realPos(nullptr),
-      imagPos(nullptr),
-      ampMax(1e-9),
-      modeValue1(0.0f),
-      modeValue2(0.0f),
-      frequency(0.0f),
-      damping(0.0f) {
+    : def_scene() {
   fileName[0] = '\0';
   WordTable table;
   if (table.words == nullptr) {

@@ -7,14 +7,14 @@
 class def_uff final : public def_scene {
  public:
   char fileName[200];
-  double* refPos;
-  double* realPos;
-  double* imagPos;
-  double ampMax;
-  float modeValue1;
-  float modeValue2;
-  float frequency;
-  float damping;
+  double* refPos = nullptr;
+  double* realPos = nullptr;
+  double* imagPos = nullptr;
+  double ampMax = 1e-9;
+  float modeValue1 = 0.0f;
+  float modeValue2 = 0.0f;
+  float frequency = 0.0f;
+  float damping = 0.0f;
 
   def_uff(const char* geometryPath, const char* modalPath, int& status);
   ~def_uff();

@@ -26,14 +26,14 @@ class def_volvan : public def_scene {
 class def_volvmo : public def_scene {
  public:
   char fileName[200];
-  double* refPos;
-  double* realPos;
-  double* imagPos;
-  double ampMax;
-  float modeValue1;
-  float modeValue2;
-  float frequency;
-  float damping;
+  double* refPos = nullptr;
+  double* realPos = nullptr;
+  double* imagPos = nullptr;
+  double ampMax = 1e-9;
+  float modeValue1 = 0.0f;
+  float modeValue2 = 0.0f;
+  float frequency = 0.0f;
+  float damping = 0.0f;
 
   // status as def_volvan, with 2 meaning mode 1 could not be loaded.
   def_volvmo(const char* path, int& status);

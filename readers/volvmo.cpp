@@ -78,15 +78,7 @@ int ReadMode(def_volvmo& s, int n) {
 }  // namespace
 
 def_volvmo::def_volvmo(const char* path, int& status)
-    : fileName{},
-      refPos(nullptr),
-      realPos(nullptr),
-      imagPos(nullptr),
-      ampMax(1e-9),
-      modeValue1(0.0f),
-      modeValue2(0.0f),
-      frequency(0.0f),
-      damping(0.0f) {
+    : fileName{} {
   try {
     const ModalArrays arrays{&refPos, &realPos, &imagPos};
     status = ReadGeometry(*this, path, fileName, &arrays);
