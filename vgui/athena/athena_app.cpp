@@ -1,5 +1,5 @@
-// Athena backend: toolkit start-up, fallback resources, the event loop, exit,
-// timers, colours and the layout report used by the end-to-end tests.
+// Athena backend: toolkit start-up with the fallback resources that give the
+// program its look.
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
 #include <X11/Xaw/XawInit.h>
@@ -12,11 +12,6 @@
 #include "athena_internal.h"
 
 namespace athena {
-
-App& app() {
-  static App a;
-  return a;
-}
 
 namespace {
 
@@ -91,162 +86,11 @@ String fallbackResources[] = {
 
 }  // namespace
 
-Pixel colour(const char* name, Pixel fallback) {
-  Display* dpy = app().dpy;
-  Colormap cmap = DefaultColormap(dpy, DefaultScreen(dpy));
-  XColor c;
-  if (!XParseColor(dpy, cmap, name, &c) || !XAllocColor(dpy, cmap, &c)) return fallback;
-  return c.pixel;
-}
-
-Pixel shade(Pixel p, double factor) {
-  Display* dpy = app().dpy;
-  Colormap cmap = DefaultColormap(dpy, DefaultScreen(dpy));
-  XColor c;
-  c.pixel = p;
-  XQueryColor(dpy, cmap, &c);
-  auto f = [factor](unsigned short v) {
-    double r = v * factor;
-    return (unsigned short)(r > 65535 ? 65535 : r);
-  };
-  c.red = f(c.red);
-  c.green = f(c.green);
-  c.blue = f(c.blue);
-  if (!XAllocColor(dpy, cmap, &c)) return p;
-  return c.pixel;
-}
-
-std::string stripAmp(const char* label, int* mnemonic) {
-  std::string out;
-  if (mnemonic) *mnemonic = -1;
-  for (const char* p = label ? label : ""; *p; ++p) {
-    if (*p == '&' && p[1]) {
-      ++p;
-      if (*p != '&' && mnemonic && *mnemonic < 0) *mnemonic = (int)out.size();
-    }
-    out += *p;
-  }
-  return out;
-}
-
-std::string quoted(const char* s) {
-  std::string out;
-  for (const char* p = s ? s : ""; *p; ++p) out += (*p == '\n') ? ' ' : *p;
-  return out;
-}
-
-bool reporting() { return app().reportLayout || vOptReportLayout; }
-
-void reportLine(const char* fmt, ...) {
-  if (!reporting()) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::fputs("vlayout ", stderr);
-  std::vfprintf(stderr, fmt, ap);
-  std::fputc('\n', stderr);
-  va_end(ap);
-  std::fflush(stderr);
-}
-
-void reportRect(const char* what, Widget w, const char* extra) {
-  if (!reporting() || !w) return;
-  Widget win = w;
-  Position ox = 0, oy = 0;
-  if (!XtIsWidget(w)) {  // a gadget: measure from its parent's window
-    ox = w->core.x;
-    oy = w->core.y;
-    win = XtParent(w);
-  }
-  if (!XtIsRealized(win)) return;
-  Window child;
-  int rx = 0, ry = 0;
-  XTranslateCoordinates(app().dpy, XtWindow(win), DefaultRootWindow(app().dpy), ox, oy, &rx, &ry,
-                        &child);
-  Dimension wd = w->core.width, ht = w->core.height;
-  reportLine("%s %d %d %d %d %s", what, rx, ry, (int)wd, (int)ht, quoted(extra).c_str());
-}
-
 }  // namespace athena
 
 using namespace athena;
 
 bool vplat::Init(int& argc, char** argv, const char* appName) {
   (void)appName;
-  App& a = app();
-  // The shared start-up takes its options off after this; the report is
-  // wanted from the first window on.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-vReportLayout") == 0) a.reportLayout = true;
-  }
-  XtToolkitInitialize();
-  a.ctx = XtCreateApplicationContext();
-  XtAppSetFallbackResources(a.ctx, fallbackResources);
-  // Takes the standard toolkit options (-display, -geometry, -xrm, -name,
-  // -title, -bg, -fn ...) off the command line.
-  a.dpy = XtOpenDisplay(a.ctx, nullptr, nullptr, "Oscivista", nullptr, 0, &argc, argv);
-  if (!a.dpy) {
-    std::fprintf(stderr, "Athena: cannot open display \"%s\"\n", XDisplayName(nullptr));
-    return false;
-  }
-  XawInitializeWidgetSet();
-  a.wmProtocols = XInternAtom(a.dpy, "WM_PROTOCOLS", False);
-  a.wmDelete = XInternAtom(a.dpy, "WM_DELETE_WINDOW", False);
-
-  const char* name = nullptr;
-  const char* cls = nullptr;
-  XtGetApplicationNameAndClass(a.dpy, (String*)&name, (String*)&cls);
-  // A title from the command line or the resources wins over the program's.
-  std::string rn = std::string(name) + ".title", rc = std::string(cls) + ".Title";
-  char* type = nullptr;
-  XrmValue val;
-  if (XrmGetResource(XtDatabase(a.dpy), rn.c_str(), rc.c_str(), &type, &val)) a.userTitle = true;
-
-  Arg args[2];
-  XtSetArg(args[0], XtNmappedWhenManaged, True);
-  a.appShell = XtAppCreateShell(name, cls, applicationShellWidgetClass, a.dpy, args, 1);
-  return true;
-}
-
-int vplat::MainLoop() {
-  XtAppContext ctx = app().ctx;
-  for (;;) {
-    XEvent ev;
-    XtAppNextEvent(ctx, &ev);
-    XtDispatchEvent(&ev);
-  }
-  return 0;
-}
-
-void vplat::Quit(int status) {
-  if (app().dpy) XFlush(app().dpy);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::exit(status);
-}
-
-// --- Timers ------------------------------------------------------------------
-
-struct vPlatTimer {
-  XtIntervalId id = 0;
-};
-
-namespace {
-void timerExpired(XtPointer data, XtIntervalId*) {
-  vTimer* t = static_cast<vTimer*>(data);
-  if (t->_plat) t->_plat->id = 0;
-  t->_fired();  // re-arms through TimerSchedule when the timer repeats
-}
-}  // namespace
-
-void vplat::TimerSchedule(vTimer* t, long ms) {
-  if (!t->_plat) t->_plat = new vPlatTimer;
-  if (t->_plat->id) XtRemoveTimeOut(t->_plat->id);
-  t->_plat->id = XtAppAddTimeOut(app().ctx, ms < 0 ? 0 : (unsigned long)ms, timerExpired, t);
-}
-
-void vplat::TimerCancel(vTimer* t) {
-  if (!t->_plat) return;
-  if (t->_plat->id) XtRemoveTimeOut(t->_plat->id);
-  delete t->_plat;
-  t->_plat = nullptr;
+  return openDisplay(argc, argv, fallbackResources, "Athena", XawInitializeWidgetSet);
 }

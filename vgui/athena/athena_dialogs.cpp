@@ -208,32 +208,6 @@ void athena::setField(Widget t, char* buffer, int maxLen, const char* text) {
   XawTextSetInsertionPoint(t, (XawTextPosition)std::strlen(buffer));
 }
 
-void athena::centreOver(Widget shell, Widget parent) {
-  XtRealizeWidget(shell);
-  Dimension w = shell->core.width, h = shell->core.height;
-  Position x = 0, y = 0;
-  Screen* scr = XtScreen(shell);
-  if (parent && XtIsRealized(parent)) {
-    Window child;
-    int px = 0, py = 0;
-    XTranslateCoordinates(XtDisplay(parent), XtWindow(parent), RootWindowOfScreen(scr), 0, 0, &px, &py,
-                          &child);
-    x = (Position)(px + ((int)parent->core.width - (int)w) / 2);
-    y = (Position)(py + ((int)parent->core.height - (int)h) / 3);
-  } else {
-    x = (Position)((WidthOfScreen(scr) - (int)w) / 2);
-    y = (Position)((HeightOfScreen(scr) - (int)h) / 3);
-  }
-  if (x + (int)w > WidthOfScreen(scr)) x = (Position)(WidthOfScreen(scr) - (int)w);
-  if (y + (int)h > HeightOfScreen(scr)) y = (Position)(HeightOfScreen(scr) - (int)h);
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
-  Arg a[2];
-  XtSetArg(a[0], XtNx, x);
-  XtSetArg(a[1], XtNy, y);
-  XtSetValues(shell, a, 2);
-}
-
 void athena::runModal(ModalCtx* m, Widget parentShell) {
   hideTip();
   m->done = false;

@@ -10,25 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "common/platform.h"
+#include "xt/xt_shared.h"
 
 struct vPlatPane;
 
 namespace athena {
 
-// The toolkit state of the process: one application context, one display.
-struct App {
-  XtAppContext ctx = nullptr;
-  Display* dpy = nullptr;
-  Widget appShell = nullptr;     // created by Init; the first window's shell
-  bool appShellUsed = false;
-  bool reportLayout = false;     // -vReportLayout: print widget rectangles
-  bool userTitle = false;        // -title or a title resource was given
-  Atom wmProtocols = None;
-  Atom wmDelete = None;
-  int modalDepth = 0;
-};
-App& app();
+using namespace vxt;
 
 // One control of a command bar or dialog, or of the framework's own dialogs.
 struct Control {
@@ -101,47 +89,11 @@ void buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* menu);
 bool menuKey(vPlatWindow* pw, XKeyEvent* ev);
 void reportMenuTitles(vPlatWindow* pw);
 
-// GL canvas panes.
-Widget createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int height);
-void destroyGL(vPlatPane* p);
-void reportCanvas(vPlatPane* p);
-
 // Modal loops and dialogs.
 void runModal(Widget shell, bool* done, Widget parentShell);
 Widget shellOf(vBaseWindow* w);
-void centreOver(Widget shell, Widget parent);
 void installDelete(Widget shell, void (*fn)(void*), void* data);
 
-// Colours and fonts.
-Pixel colour(const char* name, Pixel fallback);
-Pixel shade(Pixel p, double factor);
-
-// Layout report on standard error (option -vReportLayout), so that tests can
-// click where a user would. One line per item, rectangles in root-window
-// coordinates as "X Y WIDTH HEIGHT", text to the end of the line:
-//   vlayout window X Y W H TITLE                 a command window, once mapped
-//   vlayout menu ID X Y W H LABEL                a menu-bar title
-//   vlayout canvas X Y W H                       a GL canvas
-//   vlayout control ID KIND X Y W H TEXT         a control (KIND: CmdType number;
-//                                                TEXT: tooltip, else title; spinner: shown string)
-//   vlayout spindown|spinup ID KIND X Y W H      a spinner's step buttons
-//   vlayout ready window|menu|dialog|list        the block above is complete
-//   vlayout popup X Y W H LABEL                  a pull-down menu, once mapped
-//   vlayout entry ID X Y W H LABEL               one of its entries
-//   vlayout dialog X Y W H TITLE                 a modal dialog, once mapped
-//   vlayout item NAME X Y W H TEXT               a part of a built-in dialog
-//                                                (message, prompt, field, ok, cancel, up,
-//                                                folder, list, filter, caption)
-//   vlayout row INDEX X Y W H NAME               a file selector row ("name/" for folders)
-//   vlayout tip X Y W H TEXT                     a tooltip, once shown
-//   vlayout string ID TEXT                       the program set the text of control ID
-//                                                (a status field, a label), at every SetString
-//   vlayout closed Notice ok | Reply ok|cancel TEXT | File Select ok|cancel FILTER PATH
-//                 | dialog ENDID                  a modal dialog has ended
-bool reporting();
-void reportRect(const char* what, Widget w, const char* extra);
-void reportLine(const char* fmt, ...);
-std::string quoted(const char* s);
-std::string stripAmp(const char* label, int* mnemonic);
+// The layout report (xt/xt_shared.h) is printed with vxt::reportRect/reportLine.
 
 }  // namespace athena

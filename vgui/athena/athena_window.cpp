@@ -179,7 +179,10 @@ void build(vWindow* w, vPlatWindow* pw) {
         auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
         if (!gl) break;
         canvases.push_back(gl);
-        createGLArea(gl, pw->top, w->width(), 100);
+        Arg pane[2];
+        XtSetArg(pane[0], XtNshowGrip, False);
+        XtSetArg(pane[1], XtNmin, 20);
+        createGLArea(gl, pw->top, w->width(), 100, pane, 2);
         pw->glPanes.push_back(gl->_plat);
         break;
       }

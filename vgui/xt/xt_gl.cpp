@@ -1,9 +1,8 @@
-// Athena backend: the GL canvas pane. A small Core subclass creates its window
+// Xt backends: the GL canvas pane. A small Core subclass creates its window
 // with the GL visual; GLX contexts, presenting frames and keeping the last
 // frame on screen between presents.
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
-#include <X11/Xaw/Paned.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -12,10 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
-#include "athena_internal.h"
+#include "xt_shared.h"
 
-using namespace athena;
+using namespace vxt;
 
 // Backend record of a GL canvas pane.
 struct vPlatPane {
@@ -183,7 +183,8 @@ bool prepareKeep(vPlatPane* p, int w, int h) {
 
 }  // namespace
 
-Widget athena::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int height) {
+Widget vxt::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int height, ArgList extra,
+                         Cardinal nExtra) {
   vPlatPane* p = live(c);
   if (!p) {
     p = new vPlatPane;
@@ -193,25 +194,24 @@ Widget athena::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int 
   p->canvas = c;
   Display* dpy = app().dpy;
   p->vi = chooseVisual(c->glMode(), &p->doubleBuffer);
-  Arg a[8];
-  int n = 0;
+  std::vector<Arg> a(5 + nExtra);
+  Cardinal n = 0;
   XtSetArg(a[n], XtNwidth, width > 0 ? width : 100), ++n;
   XtSetArg(a[n], XtNheight, height > 0 ? height : 100), ++n;
   XtSetArg(a[n], XtNborderWidth, 0), ++n;
-  XtSetArg(a[n], XtNshowGrip, False), ++n;
-  XtSetArg(a[n], XtNmin, 20), ++n;
+  for (Cardinal i = 0; i < nExtra; ++i) a[n++] = extra[i];
   if (p->vi) {
     p->cmap = XCreateColormap(dpy, RootWindow(dpy, p->vi->screen), p->vi->visual, AllocNone);
     XtSetArg(a[n], XtNdepth, p->vi->depth), ++n;
     XtSetArg(a[n], XtNcolormap, p->cmap), ++n;
   }
-  p->area = XtCreateWidget("canvas", areaClass(), parent, a, n);
+  p->area = XtCreateWidget("canvas", areaClass(), parent, a.data(), n);
   ((GLAreaWidget)p->area)->gl.canvas = c;
   XtManageChild(p->area);
   return p->area;
 }
 
-void athena::destroyGL(vPlatPane* p) {
+void vxt::destroyGL(vPlatPane* p) {
   if (!p || !livePanes().count(p)) return;
   livePanes().erase(p);
   Display* dpy = app().dpy;
@@ -224,7 +224,7 @@ void athena::destroyGL(vPlatPane* p) {
   delete p;
 }
 
-void athena::reportCanvas(vPlatPane* p) {
+void vxt::reportCanvas(vPlatPane* p) {
   if (p) reportRect("canvas", p->area, "");
 }
 
