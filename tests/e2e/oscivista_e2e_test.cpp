@@ -1,7 +1,8 @@
-// End-to-end tests of the program oscivista (Athena backend) under Xvfb,
-// driven only by real X input: start-up look, tooltips, toggles, view
-// commands, the colour dialog, the file selector, notice and reply boxes,
-// and both ways of ending the program.
+// End-to-end tests of the programs oscivista (Athena) and oscivista-motif
+// (Motif), each under Xvfb and driven only by real X input: start-up look,
+// tooltips, toggles, view commands, the colour dialog, the file selector,
+// notice and reply boxes, and both ways of ending the program. Every test runs
+// on each program built (names end in /athena, /motif).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,21 +13,24 @@
 #include <memory>
 
 #include "e2e_driver.h"
+#include "e2e_toolkit.h"
 
 using namespace e2e;
 
 namespace {
 
 const RGB kBlack{0, 0, 0};
-const RGB kFace{217, 217, 217};  // the window's background colour
-
 bool isFace(RGB p) { return p == kFace; }
 bool isDark(RGB p) { return p.r + p.g + p.b < 150; }
 
-class OscivistaE2E : public ::testing::Test {
+class OscivistaE2E : public ::testing::TestWithParam<Program> {
  protected:
+  void TearDown() override {
+    if (HasFailure() && s) printTail(*s);
+  }
+
   void start(std::vector<std::string> args = {}, const std::string& cwd = "") {
-    s = std::make_unique<Session>(OSCIVISTA_EXE, args, cwd);
+    s = std::make_unique<Session>(GetParam().exe, args, cwd);
     ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
     ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
     const Item* c = s->find("canvas");
@@ -45,7 +49,7 @@ class OscivistaE2E : public ::testing::Test {
   }
 
   void save(const Shot& shot, const std::string& name) {
-    shot.savePng(Session::artefactDir() + "/" + name + ".png");
+    shot.savePng(captureDir(GetParam()) + "/" + name + ".png");
   }
   // A capture of r once its drawing has settled (two captures agree).
   Shot settled(const Rect& r) {
@@ -74,11 +78,19 @@ class OscivistaE2E : public ::testing::Test {
     s->click(e->r);
   }
 
+  // The toggle `id` shows released on screen.
+  bool released(int id) { return tk.released(s->capture(control(id))); }
+  bool waitReleased(int id, bool want) {
+    Rect r = control(id);
+    return s->waitPixels(r, [&](const Shot& sh) { return tk.released(sh) == want; });
+  }
+
+  const Toolkit& tk = *GetParam().toolkit;
   std::unique_ptr<Session> s;
   Rect canvas;
 };
 
-TEST_F(OscivistaE2E, StartsWithTheDeclaredWindow) {
+TEST_P(OscivistaE2E, StartsWithTheDeclaredWindow) {
   start();
   const Item* w = s->find("window");
   ASSERT_NE(w, nullptr);
@@ -124,7 +136,8 @@ TEST_F(OscivistaE2E, StartsWithTheDeclaredWindow) {
   for (const Item& c : s->all("control")) {
     if (c.keys[1] != "12" && c.keys[1] != "25") continue;
     ++icons;
-    Rect r{c.r.x - w->r.x + 3, c.r.y - w->r.y + 3, c.r.w - 6, c.r.h - 6};
+    const int in = tk.buttonInset;
+    Rect r{c.r.x - w->r.x + in, c.r.y - w->r.y + in, c.r.w - 2 * in, c.r.h - 2 * in};
     RGB face = shot.at(r.x, r.y);
     EXPECT_GT(shot.countNot(r, face), 8) << "icon " << c.keys[0] << " shows nothing";
   }
@@ -137,16 +150,16 @@ TEST_F(OscivistaE2E, StartsWithTheDeclaredWindow) {
   EXPECT_EQ(s->find("control", "151")->text, "LOOP");
   EXPECT_EQ(s->find("control", "152")->text, "No application yet");
   // Initial toggles: Show nodes and MDI released, marker, edges and sides pressed.
-  auto faceOf = [&](int id) {
+  auto releasedIn = [&](int id) {
     Rect r = control(id);
-    return shot.at(r.x - w->r.x + 2, r.y - w->r.y + 2);
+    return tk.released(crop(shot, Rect{r.x - w->r.x, r.y - w->r.y, r.w, r.h}));
   };
-  EXPECT_TRUE(isFace(faceOf(112)));
-  EXPECT_TRUE(isFace(faceOf(143)));
-  for (int id : {115, 113, 114}) EXPECT_FALSE(isFace(faceOf(id))) << id;
+  EXPECT_TRUE(releasedIn(112));
+  EXPECT_TRUE(releasedIn(143));
+  for (int id : {115, 113, 114}) EXPECT_FALSE(releasedIn(id)) << id;
 }
 
-TEST_F(OscivistaE2E, TooltipAppearsOverZoomPlus) {
+TEST_P(OscivistaE2E, TooltipAppearsOverZoomPlus) {
   start();
   Rect zoom = control(105);
   int m = s->mark();
@@ -162,23 +175,19 @@ TEST_F(OscivistaE2E, TooltipAppearsOverZoomPlus) {
   save(Rect{0, 0, 700, 550}, "tooltip");
 }
 
-TEST_F(OscivistaE2E, ShowNodesStaysPressedAndEdgesRelease) {
+TEST_P(OscivistaE2E, ShowNodesStaysPressedAndEdgesRelease) {
   start();
-  Rect nodes = control(112), edges = control(113);
-  Rect probe{nodes.x + 2, nodes.y + 2, 1, 1};
-  ASSERT_TRUE(isFace(s->capture(probe).at(0, 0)));
-  s->click(nodes);
-  ASSERT_TRUE(s->waitPixels(probe, [](const Shot& sh) { return !isFace(sh.at(0, 0)); }))
-      << "Show nodes did not stay pressed";
+  ASSERT_TRUE(released(112));
+  ASSERT_FALSE(released(113));
+  s->click(control(112));
+  ASSERT_TRUE(waitReleased(112, false)) << "Show nodes did not stay pressed";
   s->move(10, 200);  // away from the button: it stays pressed
-  EXPECT_FALSE(isFace(s->capture(probe).at(0, 0)));
-  Rect eprobe{edges.x + 2, edges.y + 2, 1, 1};
-  s->click(edges);
-  EXPECT_TRUE(s->waitPixels(eprobe, [](const Shot& sh) { return isFace(sh.at(0, 0)); }))
-      << "Show edges was not released";
+  EXPECT_FALSE(released(112));
+  s->click(control(113));
+  EXPECT_TRUE(waitReleased(113, true)) << "Show edges was not released";
 }
 
-TEST_F(OscivistaE2E, ZoomPlusChangesThePicture) {
+TEST_P(OscivistaE2E, ZoomPlusChangesThePicture) {
   start();
   auto lit = [](const Shot& sh) {
     return sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, [](RGB p) { return p != kBlack; });
@@ -198,13 +207,14 @@ TEST_F(OscivistaE2E, ZoomPlusChangesThePicture) {
   save(Rect{0, 0, 700, 550}, "zoomed");
 }
 
-TEST_F(OscivistaE2E, SpeedSliderFollowsADragWithButton1) {
+TEST_P(OscivistaE2E, SpeedSliderFollowsADragWithButton1) {
   start({"-vDebug", "0x0402"});
   Rect speed = control(148);
   int from = (int)s->lines().size();
-  s->move(speed.x + speed.w - 6, speed.cy());
+  int grab = grabX(*s, tk, speed, speed.x + speed.w - 6);
+  s->move(grab, speed.cy());
   s->press(1);
-  for (int x = speed.x + speed.w - 10; x >= speed.x + speed.w / 2; x -= 8) s->move(x, speed.cy());
+  for (int x = grab - 4; x >= speed.x + speed.w / 2; x -= 8) s->move(x, speed.cy());
   s->release(1);
   ASSERT_GE(s->waitLine("myCmdWindow:WindowCommand(148)", from), 0) << "the drag sent nothing";
   s->waitLine("never", from, 300);  // lets the last commands arrive
@@ -214,17 +224,13 @@ TEST_F(OscivistaE2E, SpeedSliderFollowsADragWithButton1) {
   EXPECT_GE(sent, 3) << "the slider did not follow the drag";
   // The thumb now sits near the middle of the slider.
   Shot sh = s->capture(speed);
-  int dark = 0, darkRight = 0;
-  for (int x = 0; x < sh.width(); ++x) {
-    bool thumb = sh.at(x, sh.height() / 2).b > sh.at(x, sh.height() / 2).r + 20;
-    dark += thumb;
-    darkRight += thumb && x > sh.width() * 3 / 4;
-  }
-  EXPECT_GT(dark, 3);
-  EXPECT_EQ(darkRight, 0);
+  save(sh, "speed-slider");
+  Rect thumb = tk.thumb(sh);
+  EXPECT_GT(thumb.w, 3);
+  EXPECT_LE(thumb.x + thumb.w, sh.width() * 3 / 4) << "thumb at " << thumb.x << " width " << thumb.w;
 }
 
-TEST_F(OscivistaE2E, CanvasTakesTheRoomWhenTheWindowGrows) {
+TEST_P(OscivistaE2E, CanvasTakesTheRoomWhenTheWindowGrows) {
   start();
   Window w = s->findWindow("Oscivista 1.3.1 - ");
   ASSERT_NE(w, 0u);
@@ -244,7 +250,7 @@ TEST_F(OscivistaE2E, CanvasTakesTheRoomWhenTheWindowGrows) {
   save(Rect{0, 0, 800, 650}, "resized");
 }
 
-TEST_F(OscivistaE2E, ColourDialogStepsToWhite) {
+TEST_P(OscivistaE2E, ColourDialogStepsToWhite) {
   start();
   chooseMenu(32005, 144);
   int d = s->waitItem("ready", "dialog");
@@ -273,14 +279,12 @@ TEST_F(OscivistaE2E, ColourDialogStepsToWhite) {
   save(Rect{0, 0, 700, 550}, "white-background");
 }
 
-TEST_F(OscivistaE2E, ModalDialogBlocksTheWindowWhileTicksGoOn) {
+TEST_P(OscivistaE2E, ModalDialogBlocksTheWindowWhileTicksGoOn) {
   start({"-vDebug", "0x0402"});
   chooseMenu(32005, 144);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
-  Rect nodes = control(112);
-  Rect probe{nodes.x + 2, nodes.y + 2, 1, 1};
   int from = (int)s->lines().size();
-  s->click(nodes);
+  s->click(control(112));
   // Ticks keep arriving while the dialog is up...
   int tick = s->waitLine("myCmdWindow:WindowCommand(146)", from, 5000);
   ASSERT_GE(tick, 0) << "no timer tick during the modal dialog";
@@ -288,7 +292,7 @@ TEST_F(OscivistaE2E, ModalDialogBlocksTheWindowWhileTicksGoOn) {
   // ...but the window took no input.
   for (size_t i = (size_t)from; i < s->lines().size(); ++i)
     EXPECT_NE(s->lines()[i], "myCmdWindow:WindowCommand(112)");
-  EXPECT_TRUE(isFace(s->capture(probe).at(0, 0)));
+  EXPECT_TRUE(released(112));
   int m = s->mark();
   s->key("Escape");
   int c = s->waitItem("closed", "dialog", m);
@@ -296,7 +300,7 @@ TEST_F(OscivistaE2E, ModalDialogBlocksTheWindowWhileTicksGoOn) {
   EXPECT_EQ(s->item(c).text, "dialog 32150");
 }
 
-TEST_F(OscivistaE2E, ExitFromTheFileMenuByKeyboardEndsWithStatus0) {
+TEST_P(OscivistaE2E, ExitFromTheFileMenuByKeyboardEndsWithStatus0) {
   start();
   s->move(canvas.cx(), canvas.cy());
   int m = s->mark();
@@ -309,13 +313,13 @@ TEST_F(OscivistaE2E, ExitFromTheFileMenuByKeyboardEndsWithStatus0) {
   EXPECT_EQ(s->waitExit(), 0);
 }
 
-TEST_F(OscivistaE2E, ExitFromTheFileMenuByMouseEndsWithStatus0) {
+TEST_P(OscivistaE2E, ExitFromTheFileMenuByMouseEndsWithStatus0) {
   start();
   chooseMenu(32000, 32108);
   EXPECT_EQ(s->waitExit(), 0);
 }
 
-TEST_F(OscivistaE2E, PrintIsGreyedAndInert) {
+TEST_P(OscivistaE2E, PrintIsGreyedAndInert) {
   start();
   const Item* title = s->find("menu", "32000");
   s->click(title->r);
@@ -330,16 +334,9 @@ TEST_F(OscivistaE2E, PrintIsGreyedAndInert) {
   })) << "the menu was not drawn";
   Shot shot = s->capture(print->r), shotExit = s->capture(exit->r);
   save(shot, "print-entry");
-  // Greyed text is stippled: never two black pixels side by side.
-  auto pairs = [](const Shot& sh) {
-    int n = 0;
-    for (int y = 0; y < sh.height(); ++y)
-      for (int x = 0; x + 1 < sh.width(); ++x) n += sh.at(x, y) == kBlack && sh.at(x + 1, y) == kBlack;
-    return n;
-  };
-  EXPECT_GT(shot.countWhere(all, [](RGB p) { return p == kBlack; }), 5) << "Print is not shown";
-  EXPECT_EQ(pairs(shot), 0);
-  EXPECT_GT(pairs(shotExit), 5);
+  save(shotExit, "exit-entry");
+  EXPECT_TRUE(tk.greyedText(shot)) << "Print is not shown greyed";
+  EXPECT_TRUE(tk.plainText(shotExit)) << "Exit is not shown plain";
   int m = s->mark();
   s->move(print->r.cx(), print->r.cy());
   s->click(print->r);
@@ -348,7 +345,7 @@ TEST_F(OscivistaE2E, PrintIsGreyedAndInert) {
   EXPECT_EQ(s->waitItem("ready", "dialog", m, 300), -1) << "Print opened something";
 }
 
-TEST_F(OscivistaE2E, ClosingThroughTheWindowManagerEndsWithStatus0) {
+TEST_P(OscivistaE2E, ClosingThroughTheWindowManagerEndsWithStatus0) {
   start();
   Window w = s->findWindow("Oscivista 1.3.1 - ");
   ASSERT_NE(w, 0u);
@@ -356,8 +353,10 @@ TEST_F(OscivistaE2E, ClosingThroughTheWindowManagerEndsWithStatus0) {
   EXPECT_EQ(s->waitExit(), 0);
 }
 
-TEST(OscivistaE2ENoGL, ScreenWithoutAGLVisualIsReportedAndTheProgramRuns) {
-  Session s(OSCIVISTA_EXE, {}, "", "1024x768x8");  // 8-bit: no RGBA visual
+class OscivistaE2ENoGL : public ::testing::TestWithParam<Program> {};
+
+TEST_P(OscivistaE2ENoGL, ScreenWithoutAGLVisualIsReportedAndTheProgramRuns) {
+  Session s(GetParam().exe, {}, "", "1024x768x8");  // 8-bit: no RGBA visual
   ASSERT_TRUE(s.ok());
   ASSERT_GE(s.waitItem("ready", "window"), 0);
   EXPECT_GE(s.waitLine("Can't create Visual for GL.", 0, 2000), 0);
@@ -386,7 +385,7 @@ std::string makeTree() {
   return root;
 }
 
-TEST_F(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
+TEST_P(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
   std::string root = makeTree();
   TreeGuard guard{root};
   start({}, root);
@@ -418,8 +417,15 @@ TEST_F(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
 
   // The way up, then Cancel: nothing is opened.
   m = s->mark();
-  s->click(s->find("item", "up")->r);
+  const Item* up = s->find("item", "up");
+  ASSERT_NE(up, nullptr);
+  Rect upRect = up->r;
+  for (int i = 0; i < tk.upClicks; ++i) s->click(upRect);
   ASSERT_GE(s->waitItem("ready", "list", m), 0);
+  rows.clear();
+  for (size_t i = (size_t)m; i < (size_t)s->mark(); ++i)
+    if (s->item((int)i).kind == "row") rows.push_back(s->item((int)i).text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"../", "models/", "top.vol"}));
   m = s->mark();
   s->click(s->find("item", "cancel")->r);
   int c = s->waitItem("closed", "File Select", m);
@@ -427,7 +433,7 @@ TEST_F(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
   EXPECT_EQ(s->item(c).text.compare(0, 18, "File Select cancel"), 0) << s->item(c).text;
 }
 
-TEST_F(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
+TEST_P(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
   std::string root = makeTree();
   TreeGuard guard{root};
   start({}, root);
@@ -456,7 +462,7 @@ TEST_F(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
   ASSERT_GE(s->waitItem("closed", "Notice", m), 0) << "Return did not close the notice";
 }
 
-TEST_F(OscivistaE2E, ReplyBoxKeepsNineCharacters) {
+TEST_P(OscivistaE2E, ReplyBoxKeepsNineCharacters) {
   start();
   chooseMenu(32005, 145);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
@@ -474,7 +480,7 @@ TEST_F(OscivistaE2E, ReplyBoxKeepsNineCharacters) {
   EXPECT_EQ(s->item(c).text, "Reply ok 123456789");
 }
 
-TEST_F(OscivistaE2E, ReplyBoxCancelLeavesNothing) {
+TEST_P(OscivistaE2E, ReplyBoxCancelLeavesNothing) {
   start();
   chooseMenu(32005, 145);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
@@ -485,5 +491,8 @@ TEST_F(OscivistaE2E, ReplyBoxCancelLeavesNothing) {
   EXPECT_EQ(s->item(c).text.compare(0, 12, "Reply cancel"), 0);
   EXPECT_EQ(s->waitItem("ready", "dialog", c, 300), -1) << "a cancelled reply led to a dialog";
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, OscivistaE2E, ::testing::ValuesIn(programs()), ProgramName());
+INSTANTIATE_TEST_SUITE_P(Programs, OscivistaE2ENoGL, ::testing::ValuesIn(programs()), ProgramName());
 
 }  // namespace

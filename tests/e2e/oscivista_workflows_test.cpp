@@ -1,8 +1,10 @@
-// End-to-end workflows of oscivista on the example models, under Xvfb and
-// driven only by real X input: opening each kind of model through the File
-// menu and the file selector, playing, stepping, the progress slider, zoom and
-// rotation, the four-view layout, the background colour, loading a mode,
-// saving the view configuration, closing and leaving.
+// End-to-end workflows of oscivista (Athena) and oscivista-motif (Motif) on
+// the example models, under Xvfb and driven only by real X input: opening each
+// kind of model through the File menu and the file selector, playing,
+// stepping, the progress slider, zoom and rotation, the four-view layout, the
+// background colour, loading a mode, saving the view configuration, closing
+// and leaving; and both programs led through the same steps to the same
+// picture in their canvases.
 #include <gtest/gtest.h>
 #include <stdlib.h>  // mkdtemp
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <sstream>
 
 #include "e2e_driver.h"
+#include "e2e_toolkit.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -25,7 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const RGB kBlack{0, 0, 0};
-const RGB kFace{217, 217, 217};  // the window's background colour
 
 // Command identifiers of the menus and bars used here.
 enum {
@@ -133,17 +135,21 @@ std::string waitFile(const std::string& path, const std::function<bool(const std
 // A configuration file is complete once its last key has its value.
 bool complete(const std::string& cfg) { return !std::isnan(configValue(cfg, "_COULEUR_FOND")); }
 
-class Workflows : public ::testing::Test {
+// One program at a time on a private copy of the examples.
+class WorkflowBase : public ::testing::Test {
  protected:
   void SetUp() override { dir = copyExamples(); }
   void TearDown() override {
+    if (HasFailure() && s) printTail(*s);
     s.reset();
     if (!HasFailure()) fs::remove_all(dir);  // kept after a failure, to look at
     else std::printf("model folder kept: %s\n", dir.c_str());
   }
 
-  void start() {
-    s = std::make_unique<Session>(OSCIVISTA_EXE, std::vector<std::string>{}, dir);
+  void start(const Program& p, std::vector<std::string> args = {}) {
+    prog = &p;
+    tk = p.toolkit;
+    s = std::make_unique<Session>(p.exe, args, dir);
     ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
     ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
     const Item* c = s->find("canvas");
@@ -158,14 +164,9 @@ class Workflows : public ::testing::Test {
     EXPECT_NE(it, nullptr) << "no control " << id;
     return it ? it->r : Rect{};
   }
-  // A toggle shows the window's face colour while released.
-  bool released(int id) {
-    Rect r = control(id);
-    return s->capture(Rect{r.x + 2, r.y + 2, 1, 1}).at(0, 0) == kFace;
-  }
+  bool released(int id) { return tk->released(s->capture(control(id))); }
   bool waitReleased(int id) {
-    Rect r = control(id);
-    return s->waitPixels(Rect{r.x + 2, r.y + 2, 1, 1}, [](const Shot& sh) { return sh.at(0, 0) == kFace; }, 5000);
+    return s->waitPixels(control(id), [&](const Shot& sh) { return tk->released(sh); }, 5000);
   }
 
   void chooseMenu(int titleId, int entryId) {
@@ -277,7 +278,7 @@ class Workflows : public ::testing::Test {
   }
 
   void save(const Shot& shot, const std::string& name) {
-    shot.savePng(Session::artefactDir() + "/" + name + ".png");
+    shot.savePng(captureDir(*prog) + "/" + name + ".png");
   }
   void saveWindow(const std::string& name) { save(s->capture(Rect{0, 0, 700, 550}), name); }
 
@@ -324,14 +325,22 @@ class Workflows : public ::testing::Test {
   }
 
   std::string dir;
+  const Program* prog = nullptr;
+  const Toolkit* tk = nullptr;
   std::unique_ptr<Session> s;
   Rect canvas;
   std::optional<testing::ScopedTrace> trace;
 };
 
+// Each workflow on each program.
+class Workflows : public WorkflowBase, public ::testing::WithParamInterface<Program> {
+ protected:
+  void start() { WorkflowBase::start(GetParam()); }
+};
+
 // A .vol with its .van and .cfg: open, play, stop, step, the progress slider,
 // zoom and rotation, four views, a new background, Save Config, Close, Exit.
-TEST_F(Workflows, AnimationOfTheBuildingFromOpenToExit) {
+TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   start();
   const std::string cfgBefore = slurp(dir + "/building.cfg");
   const int area = canvas.w * canvas.h;
@@ -398,12 +407,12 @@ TEST_F(Workflows, AnimationOfTheBuildingFromOpenToExit) {
 
   step("drag the progress slider");
   // To the middle: about image 125; past the left end: image 1, the building at rest.
-  s->drag(progress.x + progress.w - 4, progress.cy(), progress.x + progress.w / 2, progress.cy());
+  dragSlider(*s, *tk, progress, progress.x + progress.w - 4, progress.x + progress.w / 2);
   changed(stopped);
   Shot middle = still();
   EXPECT_GT(differing(middle, centred), 50);
   save(middle, "building-anim-slider-middle");
-  s->drag(progress.x + progress.w / 2, progress.cy(), progress.x - 30, progress.cy());
+  dragSlider(*s, *tk, progress, progress.x + progress.w / 2, progress.x - 30);
   EXPECT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, centred) == 0; }, 5000))
       << "the slider at its left end does not show image 1";
   save(still(), "building-anim-slider-left");
@@ -491,7 +500,7 @@ TEST_F(Workflows, AnimationOfTheBuildingFromOpenToExit) {
 
 // A .vol with its .vmo: the frame's two modes by "&Load mode...", then the
 // building replacing it, playing its first mode.
-TEST_F(Workflows, ModeFilesAndLoadMode) {
+TEST_P(Workflows, ModeFilesAndLoadMode) {
   start();
   step("open frame.vol with its modes");
   int m = s->mark();
@@ -557,7 +566,7 @@ TEST_F(Workflows, ModeFilesAndLoadMode) {
 
 // A universal pair in two selections, the notice between them; the second
 // selection starts on the first file.
-TEST_F(Workflows, UniversalPairInTwoSelections) {
+TEST_P(Workflows, UniversalPairInTwoSelections) {
   start();
   int m = s->mark();
   chooseMenu(kMenuFile, kOpenUniversal);
@@ -659,5 +668,198 @@ TEST_F(Workflows, UniversalPairInTwoSelections) {
   chooseMenu(kMenuFile, kExit);
   EXPECT_EQ(s->waitExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, Workflows, ::testing::ValuesIn(programs()), ProgramName());
+
+#ifdef OSCIVISTA_MOTIF_EXE
+// How far two canvases' pictures differ over the band they share, aligned on
+// the centres of the regions compared.
+struct Comparison {
+  int compared = 0;   // pixels of the common band
+  int lit = 0;        // pixels drawn (not background) in the first picture's band
+  int exact = 0;      // pixels not exactly equal
+  int differing = 0;  // pixels with no near colour within one pixel in the other picture
+  int shape = 0;      // drawn pixels with nothing drawn within one pixel in the other picture, and
+                      // the other way round
+  Shot diff;          // the band: the first picture dimmed, differing pixels red (shape) or yellow
+};
+
+bool near(RGB a, RGB b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+
+// A pixel of one picture has a match in the other when a pixel at most one
+// away (either way) has nearly its colour: rasterisation and a half-pixel
+// shift of the vertical centring move edges by one pixel, not more.
+bool matched(const Shot& other, int x, int y, const std::function<bool(RGB)>& f) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      int u = x + dx, v = y + dy;
+      if (u >= 0 && v >= 0 && u < other.width() && v < other.height() && f(other.at(u, v))) return true;
+    }
+  return false;
+}
+bool matched(RGB p, const Shot& other, int x, int y) {
+  return matched(other, x, y, [p](RGB q) { return near(p, q); });
+}
+
+Comparison compareCentred(const Shot& a, const Rect& ra, const Shot& b, const Rect& rb) {
+  Comparison c;
+  int w = std::min(ra.w, rb.w), h = std::min(ra.h, rb.h);
+  Shot ca = crop(a, Rect{ra.x + (ra.w - w) / 2, ra.y + (ra.h - h) / 2, w, h});
+  Shot cb = crop(b, Rect{rb.x + (rb.w - w) / 2, rb.y + (rb.h - h) / 2, w, h});
+  c.diff = Shot(w, h);
+  c.compared = w * h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      RGB pa = ca.at(x, y), pb = cb.at(x, y);
+      auto drawn = [](RGB p) { return p != kBlack; };
+      c.lit += drawn(pa);
+      c.exact += pa != pb;
+      bool bad = pa != pb && (!matched(pa, cb, x, y) || !matched(pb, ca, x, y));
+      bool shape = (drawn(pa) && !matched(cb, x, y, drawn)) || (drawn(pb) && !matched(ca, x, y, drawn));
+      c.differing += bad;
+      c.shape += shape;
+      c.diff.set(x, y, shape ? RGB{255, 0, 0} : bad ? RGB{255, 255, 0} : RGB{pa.r / 3, pa.g / 3, pa.b / 3});
+    }
+  return c;
+}
+
+// Two pictures side by side, on a white gap.
+Shot sideBySide(const Shot& a, const Shot& b) {
+  const int gap = 10;
+  Shot out(a.width() + gap + b.width(), std::max(a.height(), b.height()));
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.set(x, y, RGB{255, 255, 255});
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) out.set(x, y, a.at(x, y));
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) out.set(a.width() + gap + x, y, b.at(x, y));
+  return out;
+}
+
+// Both programs led through the same steps show the same picture in their
+// canvases; around it, each toolkit draws its own window.
+class SamePicture : public WorkflowBase {
+ protected:
+  struct Result {
+    Rect canvas;
+    Shot oneView, fourViews, window;
+  };
+
+  // Opens the building with its animation, steps three images on, turns,
+  // zooms out and shows four views; then leaves.
+  void run(const Program& p, Result* out) {
+    // Commands are traced: each step is seen to arrive.
+    ASSERT_NO_FATAL_FAILURE(start(p, {"-vDebug", "0x0402"}));
+    const std::string name = p.name;
+    step((name + ": open building.vol with its animation").c_str());
+    int m = s->mark();
+    chooseMenu(kMenuFile, kOpenAnim);
+    int at = 0;
+    ASSERT_NO_FATAL_FAILURE(pickFile(m, "Open file", "building.vol", &at));
+    EXPECT_EQ(statusAfter(at), "Anim - Number of images= 250");
+    expectNoDialog(at);
+    settled();
+    step((name + ": five images on").c_str());
+    // Five: one image alone moves the building by less than a pixel.
+    for (int i = 0; i < 5; ++i) ASSERT_NO_FATAL_FAILURE(command(kNext));
+    step((name + ": turn and zoom out").c_str());
+    for (int id : {kThetaPlus, kPhiMinus, kZoomOut}) ASSERT_NO_FATAL_FAILURE(command(id));
+    out->oneView = settled();
+    save(out->oneView, "same-steps-one-view");
+    step((name + ": four views").c_str());
+    ASSERT_NO_FATAL_FAILURE(command(kMulti));
+    out->fourViews = settled();
+    save(out->fourViews, "same-steps-four-views");
+    const Item* w = s->find("window");
+    ASSERT_NE(w, nullptr);
+    out->window = s->capture(w->r);
+    save(out->window, "same-steps-window");
+    out->canvas = canvas;
+    chooseMenu(kMenuFile, kExit);
+    EXPECT_EQ(s->waitExit(), 0);
+    s.reset();
+  }
+
+  // Clicks the button `id` and waits for its command to arrive.
+  void command(int id) {
+    int from = (int)s->lines().size();
+    s->click(control(id));
+    ASSERT_GE(s->waitLine("myCmdWindow:WindowCommand(" + std::to_string(id) + ")", from), 0)
+        << "command " << id << " did not arrive";
+  }
+  // The canvas once it has held the same picture for a while: commands
+  // clicked in a row may still be drawing one after the other, and a loaded
+  // machine draws slowly.
+  Shot settled() {
+    Shot last = s->capture(canvas);
+    int same = 0;
+    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
+      same = differing(sh, last) == 0 ? same + 1 : 0;
+      last = sh;
+      return same >= 8;
+    }, 10000);
+    EXPECT_TRUE(ok) << "the picture never held still";
+    return last;
+  }
+
+  // The pictures of one region in each canvas agree. Canvases of one size
+  // give the same pixels. Otherwise edges may move by a pixel, and where
+  // lines lie on faces (floor edges) or faces are seen edge-on, which one
+  // wins a pixel changes with the viewport's height: so the drawn shape must
+  // agree within a pixel but for a few such lines, and the colours (checked
+  // where `colours`) but for those pixels.
+  void expectSame(const Shot& a, const Rect& ra, const Shot& b, const Rect& rb, const std::string& name,
+                  bool colours) {
+    SCOPED_TRACE(name);
+    Comparison c = compareCentred(a, ra, b, rb);
+    c.diff.savePng(Session::artefactDir() + "/same-steps-" + name + "-diff.png");
+    RecordProperty(name + "_lit", c.lit);
+    RecordProperty(name + "_exact", c.exact);
+    RecordProperty(name + "_differing", c.differing);
+    RecordProperty(name + "_shape", c.shape);
+    const std::string see = "; see captures/same-steps-" + name + "-diff.png (red: shape, yellow: colour)";
+    // Something is drawn in the band, or the comparison would prove nothing.
+    EXPECT_GT(c.lit, c.compared / 100) << "little is drawn: the comparison shows nothing";
+    if (ra.h == rb.h) {
+      EXPECT_EQ(c.exact, 0) << "canvases of one size, different pixels" << see;
+      return;
+    }
+    EXPECT_LE(c.shape, c.lit / 5) << c.shape << " of " << c.lit << " drawn pixels have no match" << see;
+    if (colours) {
+      EXPECT_LE(c.differing, c.lit / 6) << c.differing << " of " << c.lit << " drawn pixels differ in colour" << see;
+    }
+  }
+};
+
+TEST_F(SamePicture, SameStepsShowTheSameCanvasPictureInBothPrograms) {
+  const std::vector<Program> all = programs();
+  ASSERT_EQ(all.size(), 2u);
+  Result athena, motif;
+  ASSERT_NO_FATAL_FAILURE(run(all[0], &athena));
+  ASSERT_NO_FATAL_FAILURE(run(all[1], &motif));
+  trace.reset();
+  sideBySide(athena.window, motif.window).savePng(Session::artefactDir() + "/same-steps-windows.png");
+  RecordProperty("canvas_athena", std::to_string(athena.canvas.w) + "x" + std::to_string(athena.canvas.h));
+  RecordProperty("canvas_motif", std::to_string(motif.canvas.w) + "x" + std::to_string(motif.canvas.h));
+
+  // Menu bars and button rows may differ in height between the toolkits;
+  // the canvases take the window's width in both.
+  ASSERT_EQ(athena.canvas.w, motif.canvas.w) << "the canvases differ in width: the pictures cannot agree";
+  const int w = athena.canvas.w;
+  expectSame(athena.oneView, Rect{0, 0, w, athena.canvas.h}, motif.oneView, Rect{0, 0, w, motif.canvas.h},
+             "one-view", true);
+  // Each of the four views is centred in its own quarter (GL's rows count
+  // from the bottom: the lower views take the bottom h/2 rows). Three of
+  // them look along an axis, with the floors edge-on: shapes only.
+  auto quarters = [w](int h) {
+    int w2 = w / 2, h2 = h / 2;
+    return std::vector<Rect>{Rect{0, h - 2 * h2, w2, h2}, Rect{w2, h - 2 * h2, w2, h2}, Rect{0, h - h2, w2, h2},
+                             Rect{w2, h - h2, w2, h2}};
+  };
+  std::vector<Rect> qa = quarters(athena.canvas.h), qm = quarters(motif.canvas.h);
+  const char* names[] = {"top-left", "top-right", "bottom-left", "bottom-right"};
+  for (int i = 0; i < 4; ++i) expectSame(athena.fourViews, qa[i], motif.fourViews, qm[i], names[i], false);
+}
+#endif
 
 }  // namespace

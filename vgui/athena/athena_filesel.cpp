@@ -8,16 +8,13 @@
 #include <X11/Xaw/ListP.h>
 #include <X11/Xaw/Viewport.h>
 #include <dirent.h>
-#include <fnmatch.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "athena_dialogs.h"
+#include "xt/xt_files.h"
 
 using namespace athena;
 
@@ -38,55 +35,6 @@ struct FileSel : ModalCtx {
   Time lastTime = 0;
   bool shown = false;
 };
-
-bool isDirectory(const std::string& p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string joinPath(const std::string& dir, const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-std::string canonical(const std::string& p) {
-  char buf[PATH_MAX];
-  if (realpath(p.c_str(), buf)) return buf;
-  return p;
-}
-
-std::string currentDir() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
-}
-
-// A pattern string holds one or more patterns separated by ";" or blanks.
-bool matches(const char* patterns, const char* name) {
-  std::string all = patterns ? patterns : "*";
-  size_t i = 0;
-  bool any = false;
-  while (i <= all.size()) {
-    size_t j = all.find_first_of("; \t", i);
-    if (j == std::string::npos) j = all.size();
-    std::string pat = all.substr(i, j - i);
-    if (!pat.empty()) {
-      any = true;
-      if (fnmatch(pat.c_str(), name, 0) == 0) return true;
-    }
-    i = j + 1;
-  }
-  return !any;
-}
-
-// The path to give back for a name in the shown folder: absolute when it
-// fits the caller's limit, else relative to the current directory.
-std::string pathFor(FileSel* s, const std::string& full) {
-  if ((int)full.size() <= s->maxLen) return full;
-  std::string cwd = currentDir() + "/";
-  if (full.compare(0, cwd.size(), cwd) == 0) return full.substr(cwd.size());
-  return full;
-}
 
 void reportRows(FileSel* s) {
   if (!reporting()) return;
@@ -118,10 +66,6 @@ void relist(FileSel* s) {
     }
     closedir(d);
   }
-  auto byName = [](const std::string& a, const std::string& b) {
-    int c = strcasecmp(a.c_str(), b.c_str());
-    return c != 0 ? c < 0 : a < b;
-  };
   std::sort(dirs.begin(), dirs.end(), byName);
   std::sort(files.begin(), files.end(), byName);
   if (s->dir != "/") {
@@ -196,12 +140,12 @@ void rowChosen(Widget w, XtPointer data, XtPointer callData) {
   if (twice) {
     if (s->isDir[i]) enter(s, full);
     else {
-      setField(s->field, s->buf.data(), s->maxLen, pathFor(s, full).c_str());
+      setField(s->field, s->buf.data(), s->maxLen, pathFor(full, s->maxLen).c_str());
       accept(s);
     }
     return;
   }
-  setField(s->field, s->buf.data(), s->maxLen, pathFor(s, full).c_str());
+  setField(s->field, s->buf.data(), s->maxLen, pathFor(full, s->maxLen).c_str());
 }
 
 void showFilter(FileSel* s) {

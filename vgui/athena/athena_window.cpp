@@ -113,23 +113,8 @@ void build(vWindow* w, vPlatWindow* pw) {
   App& a = app();
   Arg args[8];
   int n = 0;
-  XtSetArg(args[n], XtNwidth, w->width()), ++n;
-  XtSetArg(args[n], XtNheight, w->height()), ++n;
-  XtSetArg(args[n], XtNinput, True), ++n;
-  if (!a.userTitle) {
-    XtSetArg(args[n], XtNtitle, w->name()), ++n;
-    XtSetArg(args[n], XtNiconName, w->name()), ++n;
-  }
-  if (!a.appShellUsed) {
-    a.appShellUsed = true;
-    pw->shell = a.appShell;
-    XtSetValues(pw->shell, args, n);
-  } else {
-    pw->shell = XtAppCreateShell(nullptr, "Oscivista", topLevelShellWidgetClass, a.dpy, args, n);
-  }
-  n = 0;
+  pw->shell = windowShell(w, nullptr, 0);
   XtSetArg(args[n], XtNborderWidth, 0), ++n;
-  XtSetValues(pw->shell, args, n);
   XtSetArg(args[n], XtNorientation, XtorientVertical), ++n;
   pw->top = XtCreateManagedWidget("panes", panedWidgetClass, pw->shell, args, n);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "xt_shared.h"
 
@@ -116,6 +117,32 @@ void centreOver(Widget shell, Widget parent) {
   XtSetArg(a[0], XtNx, x);
   XtSetArg(a[1], XtNy, y);
   XtSetValues(shell, a, 2);
+}
+
+Widget windowShell(vWindow* w, ArgList extra, Cardinal nExtra) {
+  App& a = app();
+  std::vector<Arg> args(5 + nExtra);
+  Cardinal n = 0;
+  XtSetArg(args[n], XtNwidth, w->width()), ++n;
+  XtSetArg(args[n], XtNheight, w->height()), ++n;
+  XtSetArg(args[n], XtNinput, True), ++n;
+  if (!a.userTitle) {
+    XtSetArg(args[n], XtNtitle, w->name()), ++n;
+    XtSetArg(args[n], XtNiconName, w->name()), ++n;
+  }
+  for (Cardinal i = 0; i < nExtra; ++i) args[n++] = extra[i];
+  Widget shell;
+  if (!a.appShellUsed) {
+    a.appShellUsed = true;
+    shell = a.appShell;
+    XtSetValues(shell, args.data(), n);
+  } else {
+    shell = XtAppCreateShell(nullptr, "Oscivista", topLevelShellWidgetClass, a.dpy, args.data(), n);
+  }
+  Arg border[1];
+  XtSetArg(border[0], XtNborderWidth, 0);
+  XtSetValues(shell, border, 1);
+  return shell;
 }
 
 bool openDisplay(int& argc, char** argv, String* fallbackResources, const char* toolkit,

@@ -38,6 +38,11 @@ App& app();
 bool openDisplay(int& argc, char** argv, String* fallbackResources, const char* toolkit,
                  void (*initWidgetSet)() = nullptr);
 
+// The shell of a command window: the application shell for the first
+// window, a new top-level shell after that; w's size and, unless the user
+// gave a title, its name as title. `extra` adds the toolkit's own resources.
+Widget windowShell(vWindow* w, ArgList extra, Cardinal nExtra);
+
 // Colours of the default colormap; shade multiplies each component.
 Pixel colour(const char* name, Pixel fallback);
 Pixel shade(Pixel p, double factor);

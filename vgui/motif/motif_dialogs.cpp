@@ -1,0 +1,179 @@
+// Motif backend: dialogs built from command tables. An XmForm in a dialog
+// shell places the controls by their "right of" and "below" references and
+// runs full-application modal; Return presses the default button, Escape
+// the Cancel button.
+#include <Xm/Xm.h>
+#include <Xm/DialogS.h>
+#include <Xm/Form.h>
+#include <Xm/Protocols.h>
+#include <X11/IntrinsicP.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+
+#include "motif_internal.h"
+
+using namespace motif;
+
+namespace {
+
+struct DialogState {
+  vDialog* d = nullptr;
+  vPlatWindow* pw = nullptr;
+  Widget form = nullptr;
+  bool hasCancel = false;
+  bool reported = false;
+};
+
+void pressCancelOrDefault(DialogState* s) {
+  if (s->hasCancel) vevent_Control(s->d, M_Cancel, 0);
+  else vevent_DefaultButton(s->d);
+}
+
+void dialogKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  if (ev->type != KeyPress) return;
+  auto* s = static_cast<DialogState*>(data);
+  KeySym ks = XLookupKeysym(&ev->xkey, 0);
+  if (ks == XK_Return || ks == XK_KP_Enter) vevent_DefaultButton(s->d);
+  else if (ks == XK_Escape) pressCancelOrDefault(s);
+}
+
+void closeByWM(Widget, XtPointer data, XtPointer) {
+  pressCancelOrDefault(static_cast<DialogState*>(data));
+}
+
+void dialogMapped(Widget shell, XtPointer data, XEvent* ev, Boolean*) {
+  auto* s = static_cast<DialogState*>(data);
+  if (ev->type == UnmapNotify) s->reported = false;
+  if (ev->type != MapNotify || s->reported || !reporting()) return;
+  s->reported = true;
+  reportRect("dialog", shell, s->d->title());
+  for (Control* c : s->pw->controls) reportControl(c, c->text.c_str());
+  reportLine("ready dialog");
+}
+
+void listenForKeys(Widget w, DialogState* s) {
+  if (w) XtAddEventHandler(w, KeyPressMask, False, dialogKey, s);
+}
+
+void buildTableDialog(vDialog* d, vPlatWindow* pw) {
+  auto* s = new DialogState;
+  s->d = d;
+  s->pw = pw;
+  pw->isDialog = true;
+  pw->modal = s;
+  Widget parent = shellOf(d->parent());
+  if (!parent) parent = app().appShell;
+  Arg a[12];
+  int n = 0;
+  XtSetArg(a[n], XmNautoUnmanage, False), ++n;
+  XtSetArg(a[n], XmNnoResize, True), ++n;
+  XtSetArg(a[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL), ++n;
+  XtSetArg(a[n], XmNmarginWidth, 10), ++n;
+  XtSetArg(a[n], XmNmarginHeight, 10), ++n;
+  XtSetArg(a[n], XmNhorizontalSpacing, 8), ++n;
+  XtSetArg(a[n], XmNverticalSpacing, 8), ++n;
+  s->form = XmCreateFormDialog(parent, (char*)"dialogForm", a, n);
+  pw->top = s->form;
+  pw->shell = XtParent(s->form);
+  n = 0;
+  XtSetArg(a[n], XmNtitle, d->title()), ++n;
+  XtSetArg(a[n], XmNdeleteResponse, XmDO_NOTHING), ++n;
+  XtSetValues(pw->shell, a, n);
+
+  Widget prev = nullptr, prevAbove = nullptr;
+  std::map<ItemVal, Widget> byId;
+  for (CommandObject* c = d->commands(); c && c->cmdType != C_EndOfList; ++c) {
+    Control* ctl = newControl(pw, c, s->form);
+    Widget w = ctl->box;
+    Widget left = c->cRightOf && byId.count(c->cRightOf) ? byId[c->cRightOf] : nullptr;
+    Widget above = c->cBelow && byId.count(c->cBelow) ? byId[c->cBelow] : nullptr;
+    if (!c->cRightOf && !c->cBelow && prev) {  // next in line
+      left = prev;
+      above = prevAbove;
+    }
+    n = 0;
+    if (left) {
+      XtSetArg(a[n], XmNleftAttachment, XmATTACH_WIDGET), ++n;
+      XtSetArg(a[n], XmNleftWidget, left), ++n;
+    } else {
+      XtSetArg(a[n], XmNleftAttachment, XmATTACH_FORM), ++n;
+    }
+    if (above) {
+      XtSetArg(a[n], XmNtopAttachment, XmATTACH_WIDGET), ++n;
+      XtSetArg(a[n], XmNtopWidget, above), ++n;
+    } else {
+      XtSetArg(a[n], XmNtopAttachment, XmATTACH_FORM), ++n;
+    }
+    if (c->cmdType == C_Label || c->cmdType == C_Blank) {
+      // Line labels up with the taller controls beside them.
+      XtSetArg(a[n], XmNtopOffset, 6), ++n;
+    }
+    XtSetValues(w, a, n);
+    byId[c->cmdId] = w;
+    prev = w;
+    prevAbove = above;
+    listenForKeys(ctl->w, s);
+    if (ctl->box != ctl->w) listenForKeys(ctl->box, s);
+  }
+  // The form keeps its margin only on the sides its children are attached
+  // to (top and left here): add the same room right and below.
+  XtWidgetGeometry pref;
+  pref.request_mode = 0;
+  XtQueryGeometry(s->form, nullptr, &pref);
+  if ((pref.request_mode & CWWidth) && (pref.request_mode & CWHeight)) {
+    n = 0;
+    XtSetArg(a[n], XmNwidth, (Dimension)(pref.width + 10)), ++n;
+    XtSetArg(a[n], XmNheight, (Dimension)(pref.height + 10)), ++n;
+    XtSetArg(a[n], XmNresizePolicy, XmRESIZE_GROW), ++n;
+    XtSetValues(s->form, a, n);
+  }
+  s->hasCancel = byId.count(M_Cancel) != 0;
+  listenForKeys(s->form, s);
+  XtAddEventHandler(pw->shell, StructureNotifyMask, False, dialogMapped, s);
+  XmAddWMProtocolCallback(pw->shell, app().wmDelete, closeByWM, s);
+  applyPending(pw);
+  pw->built = true;
+}
+
+}  // namespace
+
+void vplat::DialogRunModal(vDialog* d) {
+  vPlatWindow* pw = platOf(d);
+  if (!pw->built) buildTableDialog(d, pw);
+  auto* s = static_cast<DialogState*>(pw->modal);
+  for (Control* c : pw->controls)
+    if (c->cmd && (c->cmd->attrs & CA_MainMsg)) showString(c, d->message());
+  d->_done = false;
+  runModal(s->form, &d->_done, shellOf(d->parent()));
+  reportLine("closed dialog %d", d->_endId);
+}
+
+void vplat::DialogHide(vDialog* d) {
+  vPlatWindow* pw = d->_plat;
+  if (pw && pw->top && XtIsManaged(pw->top)) XtUnmanageChild(pw->top);
+}
+
+void vplat::DialogDestroy(vDialog* d) {
+  vPlatWindow* pw = d->_plat;
+  if (!pw) return;
+  auto* s = static_cast<DialogState*>(pw->modal);
+  if (pw->shell) {
+    if (s) {
+      XtRemoveEventHandler(pw->shell, StructureNotifyMask, False, dialogMapped, s);
+      XmRemoveWMProtocolCallback(pw->shell, app().wmDelete, closeByWM, s);
+      // Key handlers of widgets whose destruction is deferred must not
+      // reach the freed state.
+      for (Control* c : pw->controls) {
+        if (c->w) XtRemoveEventHandler(c->w, KeyPressMask, False, dialogKey, s);
+        if (c->box && c->box != c->w) XtRemoveEventHandler(c->box, KeyPressMask, False, dialogKey, s);
+      }
+      XtRemoveEventHandler(s->form, KeyPressMask, False, dialogKey, s);
+    }
+    XtDestroyWidget(pw->shell);
+  }
+  destroyControls(pw);
+  delete s;
+  delete pw;
+  d->_plat = nullptr;
+}

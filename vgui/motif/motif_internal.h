@@ -1,0 +1,105 @@
+// Records and helpers shared by the files of the Motif backend.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <X11/StringDefs.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "xt/xt_shared.h"
+
+struct vPlatPane;
+
+namespace motif {
+
+// One control of a command bar or a dialog built from a table.
+struct Control {
+  vBaseWindow* owner = nullptr;
+  const CommandObject* cmd = nullptr;
+  ItemVal id = 0;
+  CmdType kind = C_Blank;
+  Widget w = nullptr;          // the widget that shows it (spinner: its text field)
+  Widget box = nullptr;        // what is managed and made (in)sensitive; else == w
+  Widget up = nullptr, down = nullptr;  // spinner: its arrows
+  int value = 0;
+  int sensitive = 1;
+  std::string text;
+  std::string tip;
+  Pixmap face = None, pressedFace = None, greyFace = None;  // icon pictures
+};
+
+}  // namespace motif
+
+// Backend record of a window or dialog.
+struct vPlatWindow {
+  vBaseWindow* owner = nullptr;
+  bool isDialog = false;
+  Widget shell = nullptr;      // the top-level or dialog shell
+  Widget top = nullptr;        // the shell's only child
+  bool built = false;
+  bool mapped = false;
+  bool reported = false;
+  std::vector<motif::Control*> controls;       // owned
+  std::map<ItemVal, int> pendingValue;         // values set before the widgets exist
+  std::map<ItemVal, int> pendingSensitive;
+  std::map<ItemVal, std::string> pendingString;
+  struct MenuTitle {
+    Widget button = nullptr, menu = nullptr;   // cascade button, its pull-down pane
+    std::string label;
+    ItemVal id = 0;
+    struct Entry {
+      Widget w = nullptr;
+      std::string label;
+      ItemVal id = 0;
+      bool sensitive = true, separator = false;
+    };
+    std::vector<Entry> entries;
+  };
+  std::vector<MenuTitle*> menus;               // owned
+  Widget menuBar = nullptr;
+  std::vector<vPlatPane*> glPanes;             // owned by the GL code; the panes may go first
+  Widget defaultButton = nullptr;
+  void* modal = nullptr;                       // dialogs: their modal state (motif_dialogs.cpp)
+};
+
+namespace motif {
+
+using namespace vxt;
+
+// The shell of a window or dialog, or null.
+inline Widget shellOf(vBaseWindow* w) { return w && w->_plat ? w->_plat->shell : nullptr; }
+
+// Pops up `dialog` (a Motif dialog widget, child of an XmDialogShell) in
+// full-application modality over parentShell (null: centred on the screen)
+// and dispatches events until *done; timers keep running meanwhile. Unmanages
+// the dialog before returning. Nested calls are allowed.
+// The loop also ends when the dialog stops being managed by other means
+// (a window manager's close with XmUNMAP): *done is then still false.
+void runModal(Widget dialog, bool* done, Widget parentShell);
+
+// Window and control records (motif_controls.cpp).
+vPlatWindow* platOf(vBaseWindow* owner);  // creates the record on first use
+Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
+void applyPending(vPlatWindow* pw);
+void showValue(Control* c, int value);
+void showString(Control* c, const char* text);
+void showSensitive(Control* c, int on);
+void destroyControls(vPlatWindow* pw);
+// The face colour of the program (#d9d9d9 unless the resources say otherwise).
+Pixel faceColour();
+// Reports one control's rectangle(s) with the layout vocabulary.
+void reportControl(Control* c, const char* text);
+
+// Menus (motif_menus.cpp).
+void buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* menu);
+void reportMenuTitles(vPlatWindow* pw);
+void forgetMenus(vPlatWindow* pw);
+
+// Calls fn(data) when the window manager asks to close `shell`.
+void onWMDelete(Widget shell, void (*fn)(Widget, XtPointer, XtPointer), XtPointer data);
+
+}  // namespace motif

@@ -1,0 +1,235 @@
+// Motif backend: command windows. A shell holding an XmForm with the panes
+// top to bottom (menu bar, canvas, command bars, status bar); the canvas is
+// attached to its neighbours so that it takes the free space. Closing through
+// the window manager, the window's keys and the window's layout report.
+#include <Xm/Xm.h>
+#include <Xm/Form.h>
+#include <Xm/Frame.h>
+#include <Xm/Label.h>
+#include <Xm/Protocols.h>
+#include <Xm/RowColumn.h>
+#include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
+
+#include <cstring>
+
+#include "motif_internal.h"
+
+using namespace motif;
+
+namespace {
+
+void windowCloseRequested(Widget, XtPointer data, XtPointer) {
+  vevent_CloseRequest(static_cast<vWindow*>(data));
+}
+
+void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  if (ev->type != KeyPress) return;
+  auto* pw = static_cast<vPlatWindow*>(data);
+  KeySym ks = XLookupKeysym(&ev->xkey, 0);
+  if (ks == NoSymbol || IsModifierKey(ks)) return;
+  if (ev->xkey.state & Mod1Mask) return;  // menu mnemonics belong to the menu bar
+  vevent_Key(static_cast<vWindow*>(pw->owner), (vKey)ks, ev->xkey.state);
+}
+
+void reportWindow(vPlatWindow* pw) {
+  vWindow* w = static_cast<vWindow*>(pw->owner);
+  reportRect("window", pw->shell, w->name());
+  reportMenuTitles(pw);
+  for (vPlatPane* p : pw->glPanes) reportCanvas(p);
+  for (Control* c : pw->controls) {
+    if (!XtIsManaged(c->box)) continue;
+    reportControl(c, !c->tip.empty() ? c->tip.c_str() : c->text.c_str());
+  }
+  reportLine("ready window");
+}
+
+// Reports the layout once the window is on screen.
+void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  vPlatWindow* pw = static_cast<vPlatWindow*>(data);
+  if (ev->type == MapNotify) {
+    pw->mapped = true;
+    // Without a window manager nothing gives the window the keyboard, and
+    // Motif's menu mnemonics and traversal work only in a shell that has it.
+    Window focus;
+    int revert;
+    XGetInputFocus(app().dpy, &focus, &revert);
+    if (focus == PointerRoot || focus == None)
+      XSetInputFocus(app().dpy, XtWindow(pw->shell), RevertToPointerRoot, CurrentTime);
+  }
+  if (ev->type == UnmapNotify) pw->mapped = false;
+  if (pw->mapped && !pw->reported && reporting()) {
+    pw->reported = true;
+    reportWindow(pw);
+  }
+}
+
+Widget makeBar(const char* name, Widget parent) {
+  Arg a[6];
+  int n = 0;
+  XtSetArg(a[n], XmNorientation, XmHORIZONTAL), ++n;
+  XtSetArg(a[n], XmNpacking, XmPACK_TIGHT), ++n;
+  XtSetArg(a[n], XmNadjustLast, False), ++n;
+  XtSetArg(a[n], XmNentryAlignment, XmALIGNMENT_CENTER), ++n;
+  XtSetArg(a[n], XmNisAligned, False), ++n;
+  return XtCreateManagedWidget(name, xmRowColumnWidgetClass, parent, a, n);
+}
+
+// Chains the panes: those above the canvas hang from the top, those below it
+// stand on the bottom, and the canvas fills what is between.
+void attach(const std::vector<Widget>& panes, int canvas) {
+  int count = (int)panes.size();
+  if (canvas < 0) canvas = count;  // no canvas: everything from the top
+  for (int i = 0; i < count; ++i) {
+    Arg a[8];
+    int n = 0;
+    XtSetArg(a[n], XmNleftAttachment, XmATTACH_FORM), ++n;
+    XtSetArg(a[n], XmNrightAttachment, XmATTACH_FORM), ++n;
+    if (i <= canvas) {
+      if (i == 0) XtSetArg(a[n], XmNtopAttachment, XmATTACH_FORM), ++n;
+      else XtSetArg(a[n], XmNtopAttachment, XmATTACH_WIDGET), ++n, XtSetArg(a[n], XmNtopWidget, panes[i - 1]), ++n;
+    }
+    if (i >= canvas) {
+      if (i == count - 1) XtSetArg(a[n], XmNbottomAttachment, XmATTACH_FORM), ++n;
+      else XtSetArg(a[n], XmNbottomAttachment, XmATTACH_WIDGET), ++n, XtSetArg(a[n], XmNbottomWidget, panes[i + 1]), ++n;
+    }
+    XtSetValues(panes[i], a, n);
+  }
+}
+
+void build(vWindow* w, vPlatWindow* pw) {
+  App& a = app();
+  Arg args[8];
+  int n = 0;
+  XtSetArg(args[0], XmNdeleteResponse, XmDO_NOTHING);
+  pw->shell = windowShell(w, args, 1);
+  XtSetArg(args[n], XmNwidth, w->width()), ++n;
+  XtSetArg(args[n], XmNheight, w->height()), ++n;
+  pw->top = XtCreateManagedWidget("panes", xmFormWidgetClass, pw->shell, args, n);
+
+  std::vector<Widget> panes;
+  int canvasAt = -1;
+  std::vector<vBaseGLCanvasPane*> canvases;
+  for (vPane* pane : w->_panes()) {
+    switch (pane->paneType()) {
+      case P_Menu: {
+        auto* mp = dynamic_cast<vMenuPane*>(pane);
+        if (mp) buildMenuBar(pw, w, pw->top, mp->menu());
+        if (pw->menuBar) panes.push_back(pw->menuBar);
+        break;
+      }
+      case P_Command: {
+        auto* cp = dynamic_cast<vCommandPane*>(pane);
+        Widget bar = makeBar("bar", pw->top);
+        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->cmdType != C_EndOfList; ++c)
+          newControl(pw, c, bar);
+        panes.push_back(bar);
+        break;
+      }
+      case P_Status: {
+        auto* sp = dynamic_cast<vStatusPane*>(pane);
+        Widget bar = makeBar("statusBar", pw->top);
+        for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
+          auto* c = new Control;
+          c->owner = w;
+          c->id = s->statId;
+          c->kind = C_Label;
+          c->text = s->label;
+          Arg fa[2];
+          XtSetArg(fa[0], XmNshadowType, XmSHADOW_IN);
+          XtSetArg(fa[1], XmNshadowThickness, (s->attrs & CA_NoBorder) ? 0 : 1);
+          c->box = XtCreateManagedWidget("statusFrame", xmFrameWidgetClass, bar, fa, 2);
+          XmString xs = XmStringCreateLocalized((char*)s->label);
+          Arg b[6];
+          int m = 0;
+          XtSetArg(b[m], XmNlabelString, xs), ++m;
+          XtSetArg(b[m], XmNalignment, XmALIGNMENT_BEGINNING), ++m;
+          XtSetArg(b[m], XmNrecomputeSize, False), ++m;
+          if (s->width > 0) XtSetArg(b[m], XmNwidth, s->width), ++m;
+          c->w = XtCreateManagedWidget("statusField", xmLabelWidgetClass, c->box, b, m);
+          XmStringFree(xs);
+          if (!s->sensitive) XtSetSensitive(c->box, False);
+          pw->controls.push_back(c);
+        }
+        panes.push_back(bar);
+        break;
+      }
+      case P_Canvas:
+      default: {
+        auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
+        if (!gl) break;
+        canvases.push_back(gl);
+        Widget area = createGLArea(gl, pw->top, w->width(), 100, nullptr, 0);
+        pw->glPanes.push_back(gl->_plat);
+        if (canvasAt < 0) canvasAt = (int)panes.size();
+        panes.push_back(area);
+        break;
+      }
+    }
+  }
+  attach(panes, canvasAt);
+  applyPending(pw);
+
+  XtAddEventHandler(pw->top, KeyPressMask, False, windowKey, pw);
+  XtAddEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
+  XmAddWMProtocolCallback(pw->shell, a.wmDelete, windowCloseRequested, (XtPointer)w);
+  XtRealizeWidget(pw->shell);
+  pw->built = true;
+  // The drawing areas exist now: let each canvas set up its GL state.
+  for (vBaseGLCanvasPane* c : canvases) c->graphicsInit();
+}
+
+}  // namespace
+
+void motif::onWMDelete(Widget shell, void (*fn)(Widget, XtPointer, XtPointer), XtPointer data) {
+  XmAddWMProtocolCallback(shell, app().wmDelete, fn, data);
+}
+
+void vplat::WindowCreate(vWindow* w) {
+  platOf(w);
+}
+
+void vplat::WindowShow(vWindow* w, bool show) {
+  vPlatWindow* pw = platOf(w);
+  if (show) {
+    if (!pw->built) {
+      build(w, pw);
+      return;
+    }
+    XtMapWidget(pw->shell);
+  } else if (pw->built) {
+    XtUnmapWidget(pw->shell);
+  }
+}
+
+void vplat::WindowDestroy(vWindow* w) {
+  vPlatWindow* pw = w->_plat;
+  if (!pw) return;
+  for (vPlatPane* p : pw->glPanes) destroyGL(p);
+  forgetMenus(pw);
+  if (pw->shell) {
+    if (pw->shell == app().appShell) {
+      XtUnmapWidget(pw->shell);
+      XtRemoveEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
+      XmRemoveWMProtocolCallback(pw->shell, app().wmDelete, windowCloseRequested, (XtPointer)w);
+      // The application shell stays: it is the toolkit's root for other shells.
+      if (pw->top) XtDestroyWidget(pw->top);
+    } else {
+      XtDestroyWidget(pw->shell);
+    }
+  }
+  destroyControls(pw);
+  for (auto* m : pw->menus) delete m;
+  delete pw;
+  w->_plat = nullptr;
+  XFlush(app().dpy);
+}
+
+void vplat::WindowSetTitle(vWindow* w, const char* title) {
+  vPlatWindow* pw = platOf(w);
+  if (!pw->shell || app().userTitle) return;
+  Arg a[2];
+  XtSetArg(a[0], XmNtitle, title);
+  XtSetArg(a[1], XmNiconName, title);
+  XtSetValues(pw->shell, a, 2);
+}

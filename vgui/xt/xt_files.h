@@ -1,0 +1,25 @@
+// Paths, folders and name patterns for the file selectors of the Xt backends.
+#pragma once
+
+#include <string>
+
+namespace vxt {
+
+bool isDirectory(const std::string& path);
+// name when it is absolute, else name inside dir.
+std::string joinPath(const std::string& dir, const std::string& name);
+// The path with links, "." and ".." resolved; the path itself when it cannot be.
+std::string canonical(const std::string& path);
+std::string currentDir();
+// The folder holding dir ("/" for a top-level folder).
+std::string parentOf(const std::string& dir);
+// A pattern string holds one or more shell patterns separated by ";" or
+// blanks; an empty one lets every name through.
+bool matches(const std::string& patterns, const char* name);
+// Listing order: case-insensitive, ties by bytes.
+bool byName(const std::string& a, const std::string& b);
+// The path to give back for `full`: itself when it fits maxLen characters,
+// else relative to the current directory when it lies below it.
+std::string pathFor(const std::string& full, int maxLen);
+
+}  // namespace vxt
