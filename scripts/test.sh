@@ -6,6 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+# Both programs must exist, or the end-to-end suite would quietly run on one.
+for prog in oscivista oscivista-motif; do
+  if [ ! -x "build/$prog" ]; then
+    echo "test: build/$prog was not built (X toolkit, Motif or GLX development files missing?)" >&2
+    exit 1
+  fi
+done
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON -DOSCIVISTA_CORE_ONLY=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
