@@ -300,6 +300,42 @@ TEST_P(OscivistaE2E, ModalDialogBlocksTheWindowWhileTicksGoOn) {
   EXPECT_EQ(s->item(c).text, "dialog 32150");
 }
 
+TEST_P(OscivistaE2E, ArrowKeysStepTheColourListInItsDialog) {
+  start({"-vDebug", "0x0402"});
+  chooseMenu(32005, 144);
+  ASSERT_GE(s->waitItem("ready", "dialog"), 0);
+  int from = (int)s->lines().size();
+  for (const char* k : {"Up", "Right", "Up", "Down", "Left"}) s->key(k);
+  int m = s->mark();
+  s->key("Return");
+  ASSERT_GE(s->waitItem("closed", "dialog", m), 0);
+  // Up and Right step forward, Down and Left back, one entry per key.
+  std::vector<std::string> steps;
+  const std::string prefix = "myModalDialog::DialogCommand(id:0, ";
+  for (size_t i = (size_t)from; i < s->lines().size(); ++i)
+    if (s->lines()[i].compare(0, prefix.size(), prefix) == 0) steps.push_back(s->lines()[i].substr(prefix.size()));
+  EXPECT_EQ(steps, (std::vector<std::string>{"val:1)", "val:2)", "val:3)", "val:2)", "val:1)"}));
+}
+
+// The window manager closes the main window while a modal dialog (one built
+// from a table, or the file selector) waits for an answer.
+TEST_P(OscivistaE2E, ClosingTheWindowDuringAModalDialogEndsWithStatus0) {
+  const struct {
+    int menu, entry;
+  } dialogs[] = {{32005, 144}, {32000, 32101}};
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.entry);
+    start();
+    // Found first: the colour dialog carries the window's title too.
+    Window w = s->findWindow("Oscivista 1.3.1 - ");
+    ASSERT_NE(w, 0u);
+    chooseMenu(d.menu, d.entry);
+    ASSERT_GE(s->waitItem("ready", "dialog"), 0);
+    s->sendDeleteWindow(w);
+    EXPECT_EQ(s->waitExit(), 0);
+  }
+}
+
 TEST_P(OscivistaE2E, ExitFromTheFileMenuByKeyboardEndsWithStatus0) {
   start();
   s->move(canvas.cx(), canvas.cy());
@@ -401,11 +437,11 @@ TEST_P(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
   save(dlg->r, "file-select");
 
   // Double-click a folder: its listing, folders first, filtered on *.vol.
-  const Item* models = nullptr;
+  bool found = false;
+  Rect mr;
   for (const Item& r : s->all("row"))
-    if (r.text == "models/") models = &r;
-  ASSERT_NE(models, nullptr);
-  Rect mr = models->r;
+    if (r.text == "models/") mr = r.r, found = true;
+  ASSERT_TRUE(found);
   int m = s->mark();
   s->click(mr.cx(), mr.cy());
   s->click(mr.cx(), mr.cy());

@@ -30,12 +30,25 @@ void pressCancelOrDefault(DialogState* s) {
   else vevent_DefaultButton(s->d);
 }
 
+// The arrow keys step the dialog's spinner wherever the keyboard is in the
+// dialog, as in the Athena program (Motif's spin box takes no keys while
+// its text cannot be edited).
+void stepSpinner(DialogState* s, int delta) {
+  for (Control* c : s->pw->controls)
+    if (c->kind == C_Spinner) {
+      vevent_SpinnerStep(c->owner, c->id, delta);
+      return;
+    }
+}
+
 void dialogKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
   if (ev->type != KeyPress) return;
   auto* s = static_cast<DialogState*>(data);
   KeySym ks = XLookupKeysym(&ev->xkey, 0);
   if (ks == XK_Return || ks == XK_KP_Enter) vevent_DefaultButton(s->d);
   else if (ks == XK_Escape) pressCancelOrDefault(s);
+  else if (ks == XK_Up || ks == XK_Right) stepSpinner(s, 1);
+  else if (ks == XK_Down || ks == XK_Left) stepSpinner(s, -1);
 }
 
 void closeByWM(Widget, XtPointer data, XtPointer) {

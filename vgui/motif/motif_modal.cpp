@@ -76,7 +76,9 @@ void motif::runModal(Widget dialog, bool* done, Widget parentShell) {
     XtSetValues(dialog, a, n);
   }
   place(dialog, shell, parentShell);
-  XtAddEventHandler(shell, StructureNotifyMask, False, shellMapped, &run);
+  // First among the shell's handlers: the dialog has the keyboard before
+  // anything reports it ready, so no key typed at once goes to the window below.
+  XtInsertEventHandler(shell, StructureNotifyMask, False, shellMapped, &run, XtListHead);
   // A dialog that is not a bulletin board gets no modality from Motif:
   // an Xt grab gives it the same effect.
   bool grab = !XmIsBulletinBoard(dialog);
