@@ -369,6 +369,22 @@ Window Session::findWindow(const std::string& titlePrefix) {
   return found;
 }
 
+Window Session::topLevelAt(const Rect& r) {
+  Window root = DefaultRootWindow(dpy_), parent, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  // Children come bottom to top: the last one that holds the point is on top.
+  if (XQueryTree(dpy_, root, &root, &parent, &kids, &n)) {
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes at;
+      if (!XGetWindowAttributes(dpy_, kids[i], &at) || at.map_state != IsViewable) continue;
+      if (r.cx() >= at.x && r.cx() < at.x + at.width && r.cy() >= at.y && r.cy() < at.y + at.height) found = kids[i];
+    }
+    if (kids) XFree(kids);
+  }
+  return found;
+}
+
 void Session::sendDeleteWindow(Window w) {
   XEvent ev;
   std::memset(&ev, 0, sizeof ev);

@@ -100,6 +100,8 @@ class Session {
   // The program's exit status, or -1 while it still runs after timeoutMs.
   int waitExit(int timeoutMs = 10000);
   Window findWindow(const std::string& titlePrefix);
+  // The topmost mapped top-level window that holds r's centre, or 0.
+  Window topLevelAt(const Rect& r);
   void sendDeleteWindow(Window w);
 
   static std::string artefactDir();

@@ -317,6 +317,34 @@ TEST_P(OscivistaE2E, ArrowKeysStepTheColourListInItsDialog) {
   EXPECT_EQ(steps, (std::vector<std::string>{"val:1)", "val:2)", "val:3)", "val:2)", "val:1)"}));
 }
 
+// The window manager closes the colour dialog itself, each time it is shown:
+// one close is one Cancel, however often the dialog was shown before.
+TEST_P(OscivistaE2E, ClosingTheColourDialogThroughTheWindowManagerCancelsOnce) {
+  start({"-vDebug", "0x0402"});
+  const int rounds = 3;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
+    int m = s->mark();
+    chooseMenu(32005, 144);
+    int d = s->waitItem("dialog", "", m);
+    ASSERT_GE(d, 0) << "the colour dialog did not open";
+    ASSERT_GE(s->waitItem("ready", "dialog", d), 0);
+    Window dw = s->topLevelAt(s->item(d).r);
+    ASSERT_NE(dw, 0u);
+    m = s->mark();
+    s->sendDeleteWindow(dw);
+    int c = s->waitItem("closed", "dialog", m);
+    ASSERT_GE(c, 0) << "the dialog did not close";
+    EXPECT_EQ(s->item(c).text, "dialog 32150");
+  }
+  chooseMenu(32000, 32108);
+  EXPECT_EQ(s->waitExit(), 0);
+  int cancels = 0;
+  for (const std::string& l : s->lines())
+    if (l.compare(0, 42, "myModalDialog::DialogCommand(id:32150, val") == 0) ++cancels;
+  EXPECT_EQ(cancels, rounds);
+}
+
 // The window manager closes the main window while a modal dialog (one built
 // from a table, or the file selector) waits for an answer.
 TEST_P(OscivistaE2E, ClosingTheWindowDuringAModalDialogEndsWithStatus0) {

@@ -213,7 +213,12 @@ void athena::runModal(ModalCtx* m, Widget parentShell) {
   m->done = false;
   m->tookFocus = false;
   centreOver(m->shell, parentShell);
-  installDelete(m->shell, closeByWM, m);
+  // A dialog shown again keeps the handler of its first showing: one close
+  // from the window manager is one Cancel.
+  if (!m->deleteInstalled) {
+    installDelete(m->shell, closeByWM, m);
+    m->deleteInstalled = true;
+  }
   XtPopup(m->shell, XtGrabExclusive);
   ++app().modalDepth;
   while (!m->done && !(m->doneFlag && *m->doneFlag)) {

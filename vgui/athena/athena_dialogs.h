@@ -15,6 +15,7 @@ struct ModalCtx {
   bool done = false;
   bool* doneFlag = nullptr;     // for table dialogs: the dialog's own flag
   bool tookFocus = false;
+  bool deleteInstalled = false; // the window manager's close goes to closeByWM
   std::function<void()> onReturn, onEscape, report;
   std::function<void(KeySym)> onKey;
   std::vector<std::function<void()>*> callbacks;

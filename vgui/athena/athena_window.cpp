@@ -190,9 +190,16 @@ void build(vWindow* w, vPlatWindow* pw) {
 
 }  // namespace
 
+namespace {
+void freeDeleteHandler(Widget, XtPointer data, XtPointer) {
+  delete static_cast<std::pair<void (*)(void*), void*>*>(data);
+}
+}  // namespace
+
 void athena::installDelete(Widget shell, void (*fn)(void*), void* data) {
   auto* cb = new std::pair<void (*)(void*), void*>(fn, data);
   XtAddEventHandler(shell, NoEventMask, True, deleteHandler, cb);
+  XtAddCallback(shell, XtNdestroyCallback, freeDeleteHandler, cb);
   if (XtIsRealized(shell)) XSetWMProtocols(app().dpy, XtWindow(shell), &app().wmDelete, 1);
 }
 
