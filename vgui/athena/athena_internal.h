@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "xt/xt_shared.h"
+#include "xt/xt_record.h"
 
 struct vPlatPane;
 
@@ -39,18 +39,7 @@ struct Control {
 }  // namespace athena
 
 // Backend record of a window or dialog.
-struct vPlatWindow {
-  vBaseWindow* owner = nullptr;
-  bool isDialog = false;
-  Widget shell = nullptr;
-  Widget top = nullptr;        // the shell's only child
-  bool built = false;
-  bool mapped = false;
-  bool reported = false;
-  std::vector<athena::Control*> controls;      // owned
-  std::map<ItemVal, int> pendingValue;         // values set before the widgets exist
-  std::map<ItemVal, int> pendingSensitive;
-  std::map<ItemVal, std::string> pendingString;
+struct vPlatWindow : vxt::WindowRecord<athena::Control> {
   struct MenuTitle {
     Widget button = nullptr, menu = nullptr;
     std::string label;
@@ -66,17 +55,15 @@ struct vPlatWindow {
     std::vector<Entry> entries;
   };
   std::vector<MenuTitle*> menus;                // owned
-  std::vector<vPlatPane*> glPanes;               // owned; the panes may go first
   void* closeHandler = nullptr;
-  Widget defaultButton = nullptr;
 };
 
 namespace athena {
 
 // Widget helpers.
-vPlatWindow* platOf(vBaseWindow* owner);  // creates the record on first use
+inline vPlatWindow* platOf(vBaseWindow* owner) { return recordOf<vPlatWindow>(owner); }
 Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
-void applyPending(vPlatWindow* pw);
+inline void applyPending(vPlatWindow* pw) { applyPendingValues(pw); }
 void showValue(Control* c, int value);
 void showString(Control* c, const char* text);
 void showSensitive(Control* c, int on);

@@ -437,17 +437,6 @@ void motif::showSensitive(Control* c, int on) {
   XtSetSensitive(c->box, on ? True : False);
 }
 
-void motif::applyPending(vPlatWindow* pw) {
-  for (Control* c : pw->controls) {
-    auto v = pw->pendingValue.find(c->id);
-    if (v != pw->pendingValue.end()) showValue(c, v->second);
-    auto s = pw->pendingString.find(c->id);
-    if (s != pw->pendingString.end()) showString(c, s->second.c_str());
-    auto e = pw->pendingSensitive.find(c->id);
-    if (e != pw->pendingSensitive.end()) showSensitive(c, e->second);
-  }
-}
-
 void motif::reportControl(Control* c, const char* text) {
   if (!reporting()) return;
   char what[64];
@@ -480,34 +469,14 @@ void motif::destroyControls(vPlatWindow* pw) {
   pw->controls.clear();
 }
 
-vPlatWindow* motif::platOf(vBaseWindow* owner) {
-  if (!owner->_plat) {
-    owner->_plat = new vPlatWindow;
-    owner->_plat->owner = owner;
-    owner->_plat->isDialog = dynamic_cast<vWindow*>(owner) == nullptr;
-  }
-  return owner->_plat;
-}
-
 void vplat::ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
-  vPlatWindow* pw = platOf(owner);
-  pw->pendingValue[id] = value;
-  for (Control* c : pw->controls)
-    if (c->id == id) showValue(c, value);
+  keepValue(platOf(owner), id, value);
 }
 
 void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
-  vPlatWindow* pw = platOf(owner);
-  pw->pendingSensitive[id] = on;
-  for (Control* c : pw->controls)
-    if (c->id == id) showSensitive(c, on);
+  keepSensitive(platOf(owner), id, on);
 }
 
 void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
-  vPlatWindow* pw = platOf(owner);
-  pw->pendingString[id] = text ? text : "";
-  // Status fields and labels show text a test cannot read from pixels.
-  reportLine("string %d %s", (int)id, quoted(text).c_str());
-  for (Control* c : pw->controls)
-    if (c->id == id) showString(c, text);
+  keepString(platOf(owner), id, text);
 }

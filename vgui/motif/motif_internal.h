@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "xt/xt_shared.h"
+#include "xt/xt_record.h"
 
 struct vPlatPane;
 
@@ -35,18 +35,7 @@ struct Control {
 }  // namespace motif
 
 // Backend record of a window or dialog.
-struct vPlatWindow {
-  vBaseWindow* owner = nullptr;
-  bool isDialog = false;
-  Widget shell = nullptr;      // the top-level or dialog shell
-  Widget top = nullptr;        // the shell's only child
-  bool built = false;
-  bool mapped = false;
-  bool reported = false;
-  std::vector<motif::Control*> controls;       // owned
-  std::map<ItemVal, int> pendingValue;         // values set before the widgets exist
-  std::map<ItemVal, int> pendingSensitive;
-  std::map<ItemVal, std::string> pendingString;
+struct vPlatWindow : vxt::WindowRecord<motif::Control> {
   struct MenuTitle {
     Widget button = nullptr, menu = nullptr;   // cascade button, its pull-down pane
     std::string label;
@@ -61,8 +50,6 @@ struct vPlatWindow {
   };
   std::vector<MenuTitle*> menus;               // owned
   Widget menuBar = nullptr;
-  std::vector<vPlatPane*> glPanes;             // owned by the GL code; the panes may go first
-  Widget defaultButton = nullptr;
   void* modal = nullptr;                       // dialogs: their modal state (motif_dialogs.cpp)
 };
 
@@ -82,9 +69,9 @@ inline Widget shellOf(vBaseWindow* w) { return w && w->_plat ? w->_plat->shell :
 void runModal(Widget dialog, bool* done, Widget parentShell);
 
 // Window and control records (motif_controls.cpp).
-vPlatWindow* platOf(vBaseWindow* owner);  // creates the record on first use
+inline vPlatWindow* platOf(vBaseWindow* owner) { return recordOf<vPlatWindow>(owner); }
 Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
-void applyPending(vPlatWindow* pw);
+inline void applyPending(vPlatWindow* pw) { applyPendingValues(pw); }
 void showValue(Control* c, int value);
 void showString(Control* c, const char* text);
 void showSensitive(Control* c, int on);
