@@ -40,27 +40,7 @@ void place(Widget dialog, Widget shell, Widget parent) {
   int h = (pref.request_mode & CWHeight) ? pref.height : dialog->core.height;
   if (w <= 1) w = 300;
   if (h <= 1) h = 150;
-  Screen* scr = XtScreen(shell);
-  int x, y;
-  if (parent && XtIsRealized(parent)) {
-    Window child;
-    int px = 0, py = 0;
-    XTranslateCoordinates(XtDisplay(parent), XtWindow(parent), RootWindowOfScreen(scr), 0, 0, &px, &py,
-                          &child);
-    x = px + ((int)parent->core.width - w) / 2;
-    y = py + ((int)parent->core.height - h) / 3;
-  } else {
-    x = (WidthOfScreen(scr) - w) / 2;
-    y = (HeightOfScreen(scr) - h) / 3;
-  }
-  if (x + w > WidthOfScreen(scr)) x = WidthOfScreen(scr) - w;
-  if (y + h > HeightOfScreen(scr)) y = HeightOfScreen(scr) - h;
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
-  Arg a[2];
-  XtSetArg(a[0], XmNx, (Position)x);
-  XtSetArg(a[1], XmNy, (Position)y);
-  XtSetValues(shell, a, 2);
+  placeOver(shell, parent, w, h);
 }
 
 }  // namespace

@@ -93,30 +93,33 @@ void reportRect(const char* what, Widget w, const char* extra) {
   reportLine("%s %d %d %d %d %s", what, rx, ry, (int)wd, (int)ht, quoted(extra).c_str());
 }
 
-void centreOver(Widget shell, Widget parent) {
-  XtRealizeWidget(shell);
-  Dimension w = shell->core.width, h = shell->core.height;
-  Position x = 0, y = 0;
+void placeOver(Widget shell, Widget parent, int w, int h) {
   Screen* scr = XtScreen(shell);
+  int x, y;
   if (parent && XtIsRealized(parent)) {
     Window child;
     int px = 0, py = 0;
     XTranslateCoordinates(XtDisplay(parent), XtWindow(parent), RootWindowOfScreen(scr), 0, 0, &px, &py,
                           &child);
-    x = (Position)(px + ((int)parent->core.width - (int)w) / 2);
-    y = (Position)(py + ((int)parent->core.height - (int)h) / 3);
+    x = px + ((int)parent->core.width - w) / 2;
+    y = py + ((int)parent->core.height - h) / 3;
   } else {
-    x = (Position)((WidthOfScreen(scr) - (int)w) / 2);
-    y = (Position)((HeightOfScreen(scr) - (int)h) / 3);
+    x = (WidthOfScreen(scr) - w) / 2;
+    y = (HeightOfScreen(scr) - h) / 3;
   }
-  if (x + (int)w > WidthOfScreen(scr)) x = (Position)(WidthOfScreen(scr) - (int)w);
-  if (y + (int)h > HeightOfScreen(scr)) y = (Position)(HeightOfScreen(scr) - (int)h);
+  if (x + w > WidthOfScreen(scr)) x = WidthOfScreen(scr) - w;
+  if (y + h > HeightOfScreen(scr)) y = HeightOfScreen(scr) - h;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
   Arg a[2];
-  XtSetArg(a[0], XtNx, x);
-  XtSetArg(a[1], XtNy, y);
+  XtSetArg(a[0], XtNx, (Position)x);
+  XtSetArg(a[1], XtNy, (Position)y);
   XtSetValues(shell, a, 2);
+}
+
+void centreOver(Widget shell, Widget parent) {
+  XtRealizeWidget(shell);
+  placeOver(shell, parent, shell->core.width, shell->core.height);
 }
 
 Widget windowShell(vWindow* w, ArgList extra, Cardinal nExtra) {

@@ -54,6 +54,8 @@ std::string stripAmp(const char* label, int* mnemonic);
 // Places a realised-on-demand shell centred over parent (a third from the
 // top), kept on the screen.
 void centreOver(Widget shell, Widget parent);
+// The same for a shell that will be w × h once mapped.
+void placeOver(Widget shell, Widget parent, int w, int h);
 
 // GL canvas panes: a small Core subclass whose window is created with the GL
 // visual. `extra` adds the parent's constraint resources.
