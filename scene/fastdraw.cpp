@@ -1,0 +1,849 @@
+// Fast drawing of model scenes: node data in buffer textures, edges and sides
+// in vertex buffers built once, instanced sphere and cylinder meshes chosen by
+// their size on screen, lighting done in the shaders the way the fixed
+// pipeline does it, and mode shapes moved by the vertex shader.
+#define GL_GLEXT_PROTOTYPES 1
+#include "scene/fastdraw.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "scene/render.h"
+#include "scene/scene.h"
+
+int FASTDRAW = 1;
+FastDrawStats FASTDRAW_STATS;
+
+void ResetFastDrawStats() { FASTDRAW_STATS = FastDrawStats(); }
+
+namespace {
+
+// Sizes on screen (radius in pixels) below which a coarser shape is drawn.
+constexpr float kNodePointBelow = 1.0f;   // round point of the sphere's size
+constexpr float kNodeCoarseBelow = 2.5f;  // 6 x 4 sphere
+constexpr float kEdgeLineBelow = 0.75f;   // one-pixel line
+constexpr float kEdgeCoarseBelow = 1.5f;  // 4-sided cylinder
+
+enum Program { kMeshProgram, kPointProgram, kLineProgram, kSideProgram, kPrograms };
+
+struct ProgramInfo {
+  GLuint id = 0;
+  GLint ref = -1, dre = -1, dim = -1, modal = -1, modelView = -1, projection = -1,
+        normalMatrix = -1, lightPos = -1, lightAmb = -1, lightDif = -1, lightSpe = -1,
+        globalAmb = -1, shininess = -1, colours = -1, matAmb = -1, matDif = -1, matSpe = -1,
+        radius = -1, pointSize = -1, cylinder = -1;
+};
+
+struct Mesh {
+  GLint first = 0;
+  GLsizei count = 0;
+};
+
+// Everything the fast drawing holds for the context last set up.
+struct ContextState {
+  unsigned epoch = 0;
+  bool versionOk = false;  // the context's version allows the fast drawing
+  bool built = false;      // shaders and meshes have been attempted
+  bool available = false;  // ... and are ready
+  ProgramInfo programs[kPrograms];
+  GLuint vao = 0;
+  GLuint meshBuffer = 0;
+  Mesh sphereFull, sphereCoarse, cylinderFull, cylinderCoarse;
+  GLint maxTexels = 0;
+};
+
+ContextState gContext;
+
+const char* const kCommon = R"(
+uniform samplerBuffer uRef;
+uniform samplerBuffer uDre;
+uniform samplerBuffer uDim;
+uniform vec2 uModal;
+uniform mat4 uModelView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uLightPos;
+uniform vec4 uLightAmb;
+uniform vec4 uLightDif;
+uniform vec4 uLightSpe;
+uniform vec4 uGlobalAmb;
+uniform float uShininess;
+uniform vec3 uColours[16];
+uniform vec4 uMatAmb;
+uniform vec4 uMatDif;
+uniform vec4 uMatSpe;
+uniform float uRadius;
+uniform float uPointSize;
+uniform int uCylinder;
+flat out vec4 vColour;
+
+vec3 NodePos(int i) {
+  vec3 p = texelFetch(uRef, i).xyz;
+  if (uModal != vec2(0.0))
+    p += uModal.x * texelFetch(uDre, i).xyz + uModal.y * texelFetch(uDim, i).xyz;
+  return p;
+}
+
+// One directional light, infinite viewer, as the fixed pipeline lights a vertex.
+vec4 Lit(vec3 n, vec4 ma, vec4 md, vec4 ms) {
+  vec3 l = normalize(uLightPos.xyz);
+  float ndl = dot(n, l);
+  vec4 c = ma * uGlobalAmb + ma * uLightAmb;
+  if (ndl > 0.0) {
+    c += ndl * md * uLightDif;
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+    c += pow(max(dot(n, h), 0.0), uShininess) * ms * uLightSpe;
+  }
+  return vec4(clamp(c.rgb, 0.0, 1.0), md.a);
+}
+
+vec4 EdgeColour(int colour, vec3 n) {
+  vec3 c = uColours[colour];
+  return Lit(n, vec4(0.6 * c, 1.0), vec4(0.4 * c, 1.0), vec4(0.0));
+}
+
+const vec4 kOutside = vec4(2.0, 2.0, 2.0, 1.0);
+)";
+
+const char* const kMeshMain = R"(
+layout(location = 0) in vec3 aVertex;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in ivec3 aEdge;
+void main() {
+  if (uCylinder == 0) {
+    vec3 c = NodePos(gl_InstanceID);
+    gl_Position = uProjection * (uModelView * vec4(c + uRadius * aVertex, 1.0));
+    vColour = Lit(uNormalMatrix * aNormal, uMatAmb, uMatDif, uMatSpe);
+    return;
+  }
+  vec3 p1 = NodePos(aEdge.x);
+  vec3 d = NodePos(aEdge.y) - p1;
+  float len = length(d);
+  if (!(len > 1e-6)) {
+    gl_Position = kOutside;
+    vColour = vec4(0.0);
+    return;
+  }
+  // The local z axis turned onto the edge: about z x d by the angle between
+  // them, or about x when the edge runs along z.
+  float u = d.z / len;
+  mat3 r;
+  if (abs(u) > 0.99999) {
+    float a = radians((1.0 - u) * 90.0);
+    float c = cos(a), s = sin(a);
+    r = mat3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c);
+  } else {
+    vec3 k = normalize(vec3(-d.y, d.x, 0.0));
+    float s = sqrt(max(1.0 - u * u, 0.0));
+    r = u * mat3(1.0) + s * mat3(0.0, k.z, -k.y, -k.z, 0.0, k.x, k.y, -k.x, 0.0) +
+        (1.0 - u) * outerProduct(k, k);
+  }
+  vec3 local = vec3(uRadius * aVertex.xy, len * aVertex.z);
+  gl_Position = uProjection * (uModelView * vec4(p1 + r * local, 1.0));
+  vColour = EdgeColour(aEdge.z, uNormalMatrix * (r * aNormal));
+}
+)";
+
+const char* const kPointMain = R"(
+layout(location = 0) in vec4 aRef;
+void main() {
+  gl_Position = uProjection * (uModelView * vec4(NodePos(gl_VertexID), 1.0));
+  gl_PointSize = uPointSize;
+  vColour = Lit(vec3(0.0, 0.0, 1.0), uMatAmb, uMatDif, uMatSpe);
+}
+)";
+
+const char* const kLineMain = R"(
+layout(location = 0) in ivec3 aLine;
+void main() {
+  vec3 p = NodePos(aLine.x);
+  vec3 d = NodePos(aLine.y) - p;
+  if (!(length(d) > 1e-6)) {
+    gl_Position = kOutside;
+    vColour = vec4(0.0);
+    return;
+  }
+  gl_Position = uProjection * (uModelView * vec4(p, 1.0));
+  // The side of the thin cylinder that faces the viewer.
+  vec3 a = normalize(uNormalMatrix * d);
+  vec3 m = vec3(0.0, 0.0, 1.0) - a * a.z;
+  vec3 n = length(m) > 1e-6 ? normalize(m) : vec3(0.0, 0.0, 1.0);
+  vColour = EdgeColour(aLine.z, n);
+}
+)";
+
+const char* const kSideMain = R"(
+layout(location = 0) in ivec4 aSide;
+layout(location = 1) in int aColour;
+void main() {
+  vec3 v0 = NodePos(aSide.y), v1 = NodePos(aSide.z), v2 = NodePos(aSide.w);
+  vec3 c = cross(v0 - v1, v1 - v2);
+  float len = length(c);
+  vec3 n = len == 0.0 ? vec3(0.0) : c / len;
+  gl_Position = uProjection * (uModelView * vec4(NodePos(aSide.x), 1.0));
+  vec3 col = uColours[aColour];
+  vColour = Lit(uNormalMatrix * n, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0),
+                vec4(0.2, 0.2, 0.2, 1.0));
+}
+)";
+
+const char* const kFragment = R"(
+uniform float uPointSize;
+flat in vec4 vColour;
+out vec4 fragColour;
+void main() {
+#ifdef ROUND_POINTS
+  if (uPointSize > 2.0) {
+    vec2 c = gl_PointCoord * 2.0 - 1.0;
+    if (dot(c, c) > 1.0) discard;
+  }
+#endif
+  fragColour = vColour;
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& text) {
+  GLuint sh = glCreateShader(type);
+  const char* src = text.c_str();
+  glShaderSource(sh, 1, &src, nullptr);
+  glCompileShader(sh);
+  GLint ok = 0;
+  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = "";
+    glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+    std::fprintf(stderr, "fast drawing: shader not compiled: %s\n", log);
+    glDeleteShader(sh);
+    return 0;
+  }
+  return sh;
+}
+
+bool BuildProgram(ProgramInfo& p, const char* main, bool roundPoints) {
+  const std::string head = "#version 330\n";
+  GLuint vs = Compile(GL_VERTEX_SHADER, head + kCommon + main);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + (roundPoints ? "#define ROUND_POINTS\n" : "") + kFragment);
+  if (vs == 0 || fs == 0) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glBindFragDataLocation(p.id, 0, "fragColour");
+  glLinkProgram(p.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(p.id);
+    p.id = 0;
+    return false;
+  }
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.ref = at("uRef");
+  p.dre = at("uDre");
+  p.dim = at("uDim");
+  p.modal = at("uModal");
+  p.modelView = at("uModelView");
+  p.projection = at("uProjection");
+  p.normalMatrix = at("uNormalMatrix");
+  p.lightPos = at("uLightPos");
+  p.lightAmb = at("uLightAmb");
+  p.lightDif = at("uLightDif");
+  p.lightSpe = at("uLightSpe");
+  p.globalAmb = at("uGlobalAmb");
+  p.shininess = at("uShininess");
+  p.colours = at("uColours");
+  p.matAmb = at("uMatAmb");
+  p.matDif = at("uMatDif");
+  p.matSpe = at("uMatSpe");
+  p.radius = at("uRadius");
+  p.pointSize = at("uPointSize");
+  p.cylinder = at("uCylinder");
+  glUseProgram(p.id);
+  glUniform1i(p.ref, 0);
+  glUniform1i(p.dre, 1);
+  glUniform1i(p.dim, 2);
+  glUseProgram(0);
+  return true;
+}
+
+// Meshes as separate triangles, each carrying the normal of its facet taken
+// at the facet's middle angles, as flat-normal quadrics give it.
+struct MeshVertex {
+  float v[3];
+  float n[3];
+};
+
+void Push(std::vector<MeshVertex>& out, const float v[3], const float n[3]) {
+  MeshVertex m;
+  std::memcpy(m.v, v, sizeof m.v);
+  std::memcpy(m.n, n, sizeof m.n);
+  out.push_back(m);
+}
+
+// Unit sphere about the origin: slices around z (angle from +y towards +x),
+// stacks from +z to -z.
+Mesh AddSphere(std::vector<MeshVertex>& out, int slices, int stacks) {
+  Mesh m;
+  m.first = static_cast<GLint>(out.size());
+  const double pi = 3.14159265358979323846;
+  auto at = [](double phi, double theta, float p[3]) {
+    p[0] = static_cast<float>(std::sin(phi) * std::sin(theta));
+    p[1] = static_cast<float>(std::sin(phi) * std::cos(theta));
+    p[2] = static_cast<float>(std::cos(phi));
+  };
+  for (int i = 0; i < stacks; ++i) {
+    const double p0 = pi * i / stacks, p1 = pi * (i + 1) / stacks;
+    for (int j = 0; j < slices; ++j) {
+      const double t0 = 2 * pi * j / slices, t1 = 2 * pi * (j + 1) / slices;
+      float a[3], b[3], c[3], d[3], n[3];
+      at(p0, t0, a);
+      at(p1, t0, b);
+      at(p1, t1, c);
+      at(p0, t1, d);
+      at(0.5 * (p0 + p1), 0.5 * (t0 + t1), n);
+      if (i != stacks - 1) {
+        Push(out, a, n);
+        Push(out, b, n);
+        Push(out, c, n);
+      }
+      if (i != 0) {
+        Push(out, a, n);
+        Push(out, c, n);
+        Push(out, d, n);
+      }
+    }
+  }
+  m.count = static_cast<GLsizei>(out.size()) - m.first;
+  return m;
+}
+
+// Open cylinder of radius 1 along z from 0 to 1.
+Mesh AddCylinder(std::vector<MeshVertex>& out, int slices) {
+  Mesh m;
+  m.first = static_cast<GLint>(out.size());
+  const double pi = 3.14159265358979323846;
+  for (int j = 0; j < slices; ++j) {
+    const double t0 = 2 * pi * j / slices, t1 = 2 * pi * (j + 1) / slices, tm = 0.5 * (t0 + t1);
+    const float a[3] = {static_cast<float>(std::sin(t0)), static_cast<float>(std::cos(t0)), 0.0f};
+    const float b[3] = {static_cast<float>(std::sin(t1)), static_cast<float>(std::cos(t1)), 0.0f};
+    const float c[3] = {b[0], b[1], 1.0f};
+    const float d[3] = {a[0], a[1], 1.0f};
+    const float n[3] = {static_cast<float>(std::sin(tm)), static_cast<float>(std::cos(tm)), 0.0f};
+    Push(out, a, n);
+    Push(out, b, n);
+    Push(out, c, n);
+    Push(out, a, n);
+    Push(out, c, n);
+    Push(out, d, n);
+  }
+  m.count = static_cast<GLsizei>(out.size()) - m.first;
+  return m;
+}
+
+}  // namespace
+
+// Per scene: node data, edges and sides as the GL side holds them.
+struct SceneDrawCache {
+  unsigned epoch = 0;
+  GLuint nodeBuffer[3] = {0, 0, 0};  // positions or the mode's reference; real - ref; imag - ref
+  GLuint nodeTexture[3] = {0, 0, 0};
+  int nodeCount = -1;
+  enum Content { kNothing, kPositions, kMode } content = kNothing;
+  std::vector<float> last;  // positions last uploaded, xyz per node (kPositions)
+  unsigned modeSerial = 0;
+  const double* modeArrays[3] = {nullptr, nullptr, nullptr};
+
+  bool topologyValid = false;
+  const def_edge* edgesFrom = nullptr;
+  const def_side* sidesFrom = nullptr;
+  int edgesCount = -1, sidesCount = -1, topologyNodes = -1;
+  GLuint lineBuffer = 0;  // per edge two vertices (node, other end, colour)
+  GLsizei edgeCount = 0;
+  GLuint sideBuffer = 0, sideIndices = 0;  // per side vertex (node, v0, v1, v2), colour
+  GLsizei sideIndexCount = 0;
+
+  void Forget() {
+    for (int k = 0; k < 3; ++k) nodeBuffer[k] = nodeTexture[k] = 0;
+    nodeCount = -1;
+    content = kNothing;
+    last.clear();
+    topologyValid = false;
+    lineBuffer = sideBuffer = sideIndices = 0;
+  }
+  void Delete() {
+    glDeleteTextures(3, nodeTexture);
+    glDeleteBuffers(3, nodeBuffer);
+    GLuint b[3] = {lineBuffer, sideBuffer, sideIndices};
+    glDeleteBuffers(3, b);
+    Forget();
+  }
+};
+
+int GLVersionAllowsFastDraw(const char* version) {
+  if (version == nullptr) return 0;
+  if (std::strncmp(version, "OpenGL ES", 9) == 0) return 0;
+  int major = 0, minor = 0;
+  if (std::sscanf(version, "%d.%d", &major, &minor) != 2) return 0;
+  return (major > 3 || (major == 3 && minor >= 3)) ? 1 : 0;
+}
+
+void FastDrawSetup() {
+  // Names made in another context mean nothing here: forget them all.
+  const unsigned epoch = gContext.epoch + 1;
+  gContext = ContextState();
+  gContext.epoch = epoch;
+  gContext.versionOk = GLVersionAllowsFastDraw(reinterpret_cast<const char*>(glGetString(GL_VERSION))) != 0;
+}
+
+namespace {
+
+// Shaders and meshes are built at the first fast drawing in the context, so
+// that a context that never draws a model never compiles them.
+bool BuildContextObjects() {
+  if (gContext.built) return gContext.available;
+  gContext.built = true;
+  if (!gContext.versionOk) return false;
+  // No glGetError here: it would take away an error the program has yet to see.
+  GLint oldArray = 0, oldProgram = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &oldArray);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &oldProgram);
+  const char* mains[kPrograms] = {kMeshMain, kPointMain, kLineMain, kSideMain};
+  for (int k = 0; k < kPrograms; ++k)
+    if (!BuildProgram(gContext.programs[k], mains[k], k == kPointProgram)) return false;
+
+  std::vector<MeshVertex> meshes;
+  gContext.sphereFull = AddSphere(meshes, 10, 10);
+  gContext.sphereCoarse = AddSphere(meshes, 6, 4);
+  gContext.cylinderFull = AddCylinder(meshes, 8);
+  gContext.cylinderCoarse = AddCylinder(meshes, 4);
+  glGenVertexArrays(1, &gContext.vao);
+  glGenBuffers(1, &gContext.meshBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, gContext.meshBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshes.size() * sizeof(MeshVertex)),
+               meshes.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(oldArray));
+  glUseProgram(static_cast<GLuint>(oldProgram));
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &gContext.maxTexels);
+  gContext.available = gContext.vao != 0 && gContext.meshBuffer != 0 && gContext.maxTexels > 0;
+  return gContext.available;
+}
+
+}  // namespace
+
+int FastDrawAvailable() { return gContext.versionOk && FASTDRAW != 0 && BuildContextObjects() ? 1 : 0; }
+
+void ReleaseSceneDrawCache(SceneDrawCache* cache) {
+  if (cache == nullptr) return;
+  // Names of a context set up since then are not ours to delete.
+  if (cache->epoch == gContext.epoch && gContext.available) cache->Delete();
+  delete cache;
+}
+
+void ForgetSceneTopology(SceneDrawCache* cache) {
+  if (cache != nullptr) cache->topologyValid = false;
+}
+
+namespace {
+
+std::vector<float> gScratch;
+
+void Upload(GLuint buffer, const std::vector<float>& data) {
+  glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
+  glBufferData(GL_TEXTURE_BUFFER, bytes, data.empty() ? nullptr : data.data(), GL_DYNAMIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += bytes;
+}
+
+void EnsureNodeBuffers(SceneDrawCache& c, int nodes) {
+  if (c.nodeBuffer[0] == 0) {
+    glGenBuffers(3, c.nodeBuffer);
+    glGenTextures(3, c.nodeTexture);
+  }
+  if (c.nodeCount != nodes) {
+    c.nodeCount = nodes;
+    c.content = SceneDrawCache::kNothing;
+  }
+}
+
+// The positions now held by the nodes equal the recorded mode motion (checked
+// on a few nodes: anything that wrote the positions another way shows there).
+bool ModalMotionHolds(const def_scene& s) {
+  const def_modal_motion& m = s.modalMotion;
+  if (!m.valid || s.nbrImages == 0 || m.refPos == nullptr || m.realPos == nullptr ||
+      m.imagPos == nullptr)
+    return false;
+  const int samples = s.nbrNodes < 9 ? s.nbrNodes : 9;
+  for (int k = 0; k < samples; ++k) {
+    const int i = samples == 1 ? 0 : static_cast<int>((static_cast<long long>(s.nbrNodes - 1) * k) / (samples - 1));
+    const double* at[3] = {&s.nodes[i].x, &s.nodes[i].y, &s.nodes[i].z};
+    for (int a = 0; a < 3; ++a) {
+      const long j = 3L * i + a;
+      const double ref = m.refPos[j];
+      const double dr = m.realPos[j] - ref, di = m.imagPos[j] - ref;
+      const double want = ref + m.factor * (m.cosT * dr + m.sinT * di);
+      const double tol = 1e-9 * (std::fabs(ref) + std::fabs(m.factor) * (std::fabs(dr) + std::fabs(di)) + 1e-30);
+      if (!(std::fabs(*at[a] - want) <= tol)) return false;
+    }
+  }
+  return true;
+}
+
+// Brings the node buffers up to date; returns the shader's mode factors.
+void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
+  const int n = s.nbrNodes;
+  EnsureNodeBuffers(c, n);
+  modal[0] = modal[1] = 0.0f;
+  FASTDRAW_STATS.modalShader = 0;
+  if (ModalMotionHolds(s)) {
+    const def_modal_motion& m = s.modalMotion;
+    if (c.content != SceneDrawCache::kMode || c.modeSerial != m.modeSerial ||
+        c.modeArrays[0] != m.refPos || c.modeArrays[1] != m.realPos || c.modeArrays[2] != m.imagPos) {
+      const double* arrays[3] = {m.refPos, m.realPos, m.imagPos};
+      for (int k = 0; k < 3; ++k) {
+        gScratch.assign(static_cast<size_t>(n) * 4, 0.0f);
+        for (int i = 0; i < n; ++i)
+          for (int a = 0; a < 3; ++a) {
+            const long j = 3L * i + a;
+            const double v = k == 0 ? m.refPos[j] : arrays[k][j] - m.refPos[j];
+            gScratch[4 * static_cast<size_t>(i) + a] = static_cast<float>(v);
+          }
+        Upload(c.nodeBuffer[k], gScratch);
+      }
+      c.content = SceneDrawCache::kMode;
+      c.modeSerial = m.modeSerial;
+      for (int k = 0; k < 3; ++k) c.modeArrays[k] = arrays[k];
+      c.last.clear();
+      ++FASTDRAW_STATS.modeUploads;
+    }
+    modal[0] = static_cast<float>(m.factor * m.cosT);
+    modal[1] = static_cast<float>(m.factor * m.sinT);
+    FASTDRAW_STATS.modalShader = 1;
+    return;
+  }
+
+  // Positions as stored: uploaded again only when one of them changed.
+  bool same = c.content == SceneDrawCache::kPositions && c.last.size() == static_cast<size_t>(n) * 3;
+  if (same) {
+    const float* l = c.last.data();
+    for (int i = 0; i < n && same; ++i) {
+      const float p[3] = {static_cast<float>(s.nodes[i].x), static_cast<float>(s.nodes[i].y),
+                          static_cast<float>(s.nodes[i].z)};
+      same = std::memcmp(p, l + 3 * static_cast<size_t>(i), sizeof p) == 0;
+    }
+  }
+  if (same) return;
+  c.last.resize(static_cast<size_t>(n) * 3);
+  gScratch.assign(static_cast<size_t>(n) * 4, 0.0f);
+  for (int i = 0; i < n; ++i) {
+    float* l = &c.last[3 * static_cast<size_t>(i)];
+    l[0] = static_cast<float>(s.nodes[i].x);
+    l[1] = static_cast<float>(s.nodes[i].y);
+    l[2] = static_cast<float>(s.nodes[i].z);
+    std::memcpy(&gScratch[4 * static_cast<size_t>(i)], l, 3 * sizeof(float));
+  }
+  Upload(c.nodeBuffer[0], gScratch);
+  if (c.content != SceneDrawCache::kPositions) {
+    // The other two stay empty-sized but valid for the buffer textures.
+    gScratch.assign(4, 0.0f);
+    Upload(c.nodeBuffer[1], gScratch);
+    Upload(c.nodeBuffer[2], gScratch);
+  }
+  c.content = SceneDrawCache::kPositions;
+  ++FASTDRAW_STATS.positionUploads;
+}
+
+bool ValidNode(const def_scene& s, int i) { return i >= 0 && i < s.nbrNodes; }
+
+void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
+  if (c.topologyValid && c.edgesFrom == s.edges && c.edgesCount == s.nbrEdges &&
+      c.sidesFrom == s.sides && c.sidesCount == s.nbrSides && c.topologyNodes == s.nbrNodes)
+    return;
+  if (c.lineBuffer == 0) {
+    glGenBuffers(1, &c.lineBuffer);
+    glGenBuffers(1, &c.sideBuffer);
+    glGenBuffers(1, &c.sideIndices);
+  }
+  std::vector<GLint> lines;
+  lines.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 6);
+  for (int i = 0; i < s.nbrEdges && s.edges != nullptr; ++i) {
+    const def_edge& e = s.edges[i];
+    if (!ValidNode(s, e.node1) || !ValidNode(s, e.node2)) continue;
+    const GLint colour = SafeColourIndex(e.color);
+    const GLint v[6] = {e.node1, e.node2, colour, e.node2, e.node1, colour};
+    lines.insert(lines.end(), v, v + 6);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(GLint)),
+               lines.empty() ? nullptr : lines.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += static_cast<long>(lines.size() * sizeof(GLint));
+  c.edgeCount = static_cast<GLsizei>(lines.size() / 6);
+
+  // Sides: five ints per vertex (the node, the side's first three nodes,
+  // the colour), triangles fanning out from the first vertex.
+  std::vector<GLint> verts;
+  std::vector<GLuint> indices;
+  for (int i = 0; i < s.nbrSides && s.sides != nullptr; ++i) {
+    const def_side& sd = s.sides[i];
+    if (sd.nbrVertices < 3 || sd.vertices == nullptr) continue;
+    bool valid = true;
+    for (int k = 0; k < sd.nbrVertices && valid; ++k) valid = ValidNode(s, sd.vertices[k]);
+    if (!valid) continue;
+    const GLuint base = static_cast<GLuint>(verts.size() / 5);
+    const GLint colour = SafeColourIndex(sd.color);
+    for (int k = 0; k < sd.nbrVertices; ++k) {
+      const GLint v[5] = {sd.vertices[k], sd.vertices[0], sd.vertices[1], sd.vertices[2], colour};
+      verts.insert(verts.end(), v, v + 5);
+    }
+    for (int k = 1; k + 1 < sd.nbrVertices; ++k) {
+      indices.push_back(base);
+      indices.push_back(base + k);
+      indices.push_back(base + k + 1);
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, c.sideBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GLint)),
+               verts.empty() ? nullptr : verts.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sideIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+               indices.empty() ? nullptr : indices.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += static_cast<long>(verts.size() * sizeof(GLint) + indices.size() * sizeof(GLuint));
+  c.sideIndexCount = static_cast<GLsizei>(indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  c.topologyValid = true;
+  c.edgesFrom = s.edges;
+  c.sidesFrom = s.sides;
+  c.edgesCount = s.nbrEdges;
+  c.sidesCount = s.nbrSides;
+  c.topologyNodes = s.nbrNodes;
+  ++FASTDRAW_STATS.topologyUploads;
+}
+
+// Pixels per model unit at the nearest point of the scene, for the current
+// matrices and viewport; infinite when the scene reaches the eye.
+float PixelsPerUnit(const def_scene& s, const float mv[16], const float pr[16], const GLint vp[4]) {
+  const float sx = std::fabs(pr[0]) * 0.5f * static_cast<float>(vp[2]);
+  const float sy = std::fabs(pr[5]) * 0.5f * static_cast<float>(vp[3]);
+  const float mvScale = std::sqrt(mv[0] * mv[0] + mv[1] * mv[1] + mv[2] * mv[2]);
+  const float scale = (sx > sy ? sx : sy) * mvScale;
+  if (pr[11] == 0.0f) return scale;  // orthographic: the same everywhere
+  // Perspective: the nearest corner of the box, widened by a tenth of its
+  // diagonal for the motion of the nodes.
+  const float dx = s.xMax - s.xMin, dy = s.yMax - s.yMin, dz = s.zMax - s.zMin;
+  const float m = 0.1f * std::sqrt(dx * dx + dy * dy + dz * dz);
+  float nearest = 1e30f;
+  for (int k = 0; k < 8; ++k) {
+    const float x = (k & 1) ? s.xMax + m : s.xMin - m;
+    const float y = (k & 2) ? s.yMax + m : s.yMin - m;
+    const float z = (k & 4) ? s.zMax + m : s.zMin - m;
+    const float depth = -(mv[2] * x + mv[6] * y + mv[10] * z + mv[14]);
+    if (depth < nearest) nearest = depth;
+  }
+  if (!(nearest > 0.0f)) return 1e30f;
+  return scale / nearest;
+}
+
+void SetCommonUniforms(const ProgramInfo& p, const float mv[16], const float pr[16], const float nm[9],
+                       const float modal[2]) {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.modelView, 1, GL_FALSE, mv);
+  glUniformMatrix4fv(p.projection, 1, GL_FALSE, pr);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, nm);
+  glUniform2f(p.modal, modal[0], modal[1]);
+  GLfloat v[4];
+  glGetLightfv(GL_LIGHT0, GL_POSITION, v);
+  glUniform4fv(p.lightPos, 1, v);
+  glGetLightfv(GL_LIGHT0, GL_AMBIENT, v);
+  glUniform4fv(p.lightAmb, 1, v);
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v);
+  glUniform4fv(p.lightDif, 1, v);
+  glGetLightfv(GL_LIGHT0, GL_SPECULAR, v);
+  glUniform4fv(p.lightSpe, 1, v);
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v);
+  glUniform4fv(p.globalAmb, 1, v);
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, v);
+  glUniform1f(p.shininess, v[0]);
+  glUniform3fv(p.colours, 16, &COULEUR[0][0]);
+  static const float ambient[4] = {0.2f, 0.2f, 0.6f, 1.0f};
+  static const float diffuse[4] = {0.2f, 0.2f, 0.6f, 1.0f};
+  static const float specular[4] = {0.4f, 0.4f, 0.4f, 0.0f};
+  glUniform4fv(p.matAmb, 1, ambient);
+  glUniform4fv(p.matDif, 1, diffuse);
+  glUniform4fv(p.matSpe, 1, specular);
+}
+
+void MeshAttributes(const Mesh& m) {
+  glBindBuffer(GL_ARRAY_BUFFER, gContext.meshBuffer);
+  const char* base = reinterpret_cast<const char*>(static_cast<size_t>(m.first) * sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), base);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), base + 3 * sizeof(float));
+}
+
+void DisableAttributes() {
+  for (GLuint k = 0; k < 3; ++k) {
+    glDisableVertexAttribArray(k);
+    glVertexAttribDivisor(k, 0);
+  }
+}
+
+}  // namespace
+
+bool FastTrace(def_scene& s) {
+  if (FASTDRAW == 0 || !gContext.versionOk || !BuildContextObjects()) return false;
+  if (s.nbrNodes > 0 && s.nodes == nullptr) return false;
+  if (s.nbrNodes > gContext.maxTexels) return false;
+  const bool nodes = SHOWNODES != 0 && s.nbrNodes > 0;
+  const bool edges = SHOWEDGES != 0 && s.nbrEdges > 0 && s.nbrNodes > 0;
+  const bool sides = SHOWSIDES != 0 && s.nbrSides > 0 && s.nbrNodes > 0;
+  ++FASTDRAW_STATS.scenesDrawn;
+  if (!nodes && !edges && !sides) {
+    glFlush();
+    return true;
+  }
+
+  if (s.drawCache == nullptr) s.drawCache = new SceneDrawCache;
+  SceneDrawCache& c = *s.drawCache;
+  if (c.epoch != gContext.epoch) {
+    c.Forget();
+    c.epoch = gContext.epoch;
+  }
+
+  // Whatever the caller had bound stays as it was.
+  GLint oldArray = 0, oldElement = 0, oldTexBuffer = 0, oldActive = 0, oldVao = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &oldArray);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldVao);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &oldActive);
+  glBindVertexArray(gContext.vao);
+  glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &oldElement);
+  glGetIntegerv(GL_TEXTURE_BUFFER_BINDING, &oldTexBuffer);
+
+  float modal[2];
+  UpdateNodes(s, c, modal);
+  UpdateTopology(s, c);
+  for (int k = 0; k < 3; ++k) {
+    glActiveTexture(GL_TEXTURE0 + k);
+    glBindTexture(GL_TEXTURE_BUFFER, c.nodeTexture[k]);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, c.nodeBuffer[k]);
+  }
+
+  float mv[16], pr[16];
+  GLint vp[4];
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  // Normals go through the inverse transpose of the model-view's 3 x 3 part.
+  float nm[9];
+  {
+    const double a = mv[0], b = mv[4], cc = mv[8], d = mv[1], e = mv[5], f = mv[9], g = mv[2], h = mv[6],
+                 i = mv[10];
+    const double A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    const double det = a * A + b * B + cc * C;
+    const double inv = det != 0.0 ? 1.0 / det : 0.0;
+    // Cofactor matrix / det is the inverse transpose; stored column-major.
+    const double cof[3][3] = {{A, B, C},
+                              {-(b * i - cc * h), a * i - cc * g, -(a * h - b * g)},
+                              {b * f - cc * e, -(a * f - cc * d), a * e - b * d}};
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) nm[col * 3 + r] = static_cast<float>(cof[r][col] * inv);
+  }
+  const float ppu = PixelsPerUnit(s, mv, pr, vp);
+
+  if (nodes) {
+    const float r = static_cast<float>(NodeRadius) * ppu;
+    const float rabs = std::fabs(r);
+    if (rabs < kNodePointBelow) {
+      const ProgramInfo& p = gContext.programs[kPointProgram];
+      SetCommonUniforms(p, mv, pr, nm, modal);
+      glUniform1f(p.pointSize, 2.0f * rabs < 1.0f ? 1.0f : 2.0f * rabs);
+      glEnable(GL_PROGRAM_POINT_SIZE);
+      glEnable(GL_POINT_SPRITE);  // gl_PointCoord in a compatibility context
+      glBindBuffer(GL_ARRAY_BUFFER, c.nodeBuffer[0]);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+      glDrawArrays(GL_POINTS, 0, c.content == SceneDrawCache::kNothing ? 0 : s.nbrNodes);
+      glDisable(GL_POINT_SPRITE);
+      glDisable(GL_PROGRAM_POINT_SIZE);
+      FASTDRAW_STATS.nodeLevel = 0;
+    } else {
+      const bool coarse = rabs < kNodeCoarseBelow;
+      const Mesh& m = coarse ? gContext.sphereCoarse : gContext.sphereFull;
+      const ProgramInfo& p = gContext.programs[kMeshProgram];
+      SetCommonUniforms(p, mv, pr, nm, modal);
+      glUniform1i(p.cylinder, 0);
+      glUniform1f(p.radius, static_cast<float>(NodeRadius));
+      MeshAttributes(m);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, s.nbrNodes);
+      FASTDRAW_STATS.nodeLevel = coarse ? 1 : 2;
+    }
+    DisableAttributes();
+  }
+
+  if (edges && c.edgeCount > 0) {
+    const float r = std::fabs(static_cast<float>(EdgeRadius) * ppu);
+    if (r < kEdgeLineBelow) {
+      const ProgramInfo& p = gContext.programs[kLineProgram];
+      SetCommonUniforms(p, mv, pr, nm, modal);
+      glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
+      glEnableVertexAttribArray(0);
+      glVertexAttribIPointer(0, 3, GL_INT, 3 * sizeof(GLint), nullptr);
+      glDrawArrays(GL_LINES, 0, 2 * c.edgeCount);
+      FASTDRAW_STATS.edgeLevel = 0;
+    } else {
+      const bool coarse = r < kEdgeCoarseBelow;
+      const Mesh& m = coarse ? gContext.cylinderCoarse : gContext.cylinderFull;
+      const ProgramInfo& p = gContext.programs[kMeshProgram];
+      SetCommonUniforms(p, mv, pr, nm, modal);
+      glUniform1i(p.cylinder, 1);
+      glUniform1f(p.radius, static_cast<float>(EdgeRadius));
+      MeshAttributes(m);
+      // One instance per edge: the first of its two line vertices.
+      glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
+      glEnableVertexAttribArray(2);
+      glVertexAttribIPointer(2, 3, GL_INT, 6 * sizeof(GLint), nullptr);
+      glVertexAttribDivisor(2, 1);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, c.edgeCount);
+      FASTDRAW_STATS.edgeLevel = coarse ? 1 : 2;
+    }
+    DisableAttributes();
+  }
+
+  if (sides && c.sideIndexCount > 0) {
+    const ProgramInfo& p = gContext.programs[kSideProgram];
+    SetCommonUniforms(p, mv, pr, nm, modal);
+    glBindBuffer(GL_ARRAY_BUFFER, c.sideBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribIPointer(0, 4, GL_INT, 5 * sizeof(GLint), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribIPointer(1, 1, GL_INT, 5 * sizeof(GLint), reinterpret_cast<const void*>(4 * sizeof(GLint)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sideIndices);
+    glDrawElements(GL_TRIANGLES, c.sideIndexCount, GL_UNSIGNED_INT, nullptr);
+    DisableAttributes();
+  }
+
+  glUseProgram(0);
+  for (int k = 2; k >= 0; --k) {
+    glActiveTexture(GL_TEXTURE0 + k);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+  }
+  glActiveTexture(static_cast<GLenum>(oldActive));
+  glBindBuffer(GL_TEXTURE_BUFFER, static_cast<GLuint>(oldTexBuffer));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(oldElement));
+  glBindVertexArray(static_cast<GLuint>(oldVao));
+  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(oldArray));
+  glFlush();
+  return true;
+}
