@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +27,11 @@ void ResetFastDrawStats() { FASTDRAW_STATS = FastDrawStats(); }
 namespace {
 
 // Sizes on screen (radius in pixels) below which a coarser shape is drawn.
-constexpr float kNodePointBelow = 1.0f;   // round point of the sphere's size
-constexpr float kNodeCoarseBelow = 2.5f;  // 6 x 4 sphere
-constexpr float kEdgeLineBelow = 0.75f;   // one-pixel line
-constexpr float kEdgeCoarseBelow = 1.5f;  // 4-sided cylinder
+// Points and lines as wide as the shape they stand for.
+constexpr float kNodePointBelow = 1.5f;   // round point of the sphere's size
+constexpr float kNodeCoarseBelow = 3.0f;  // 6 x 4 sphere
+constexpr float kEdgeLineBelow = 3.0f;    // line of the cylinder's width
+constexpr float kEdgeCoarseBelow = 4.5f;  // 4-sided cylinder
 
 enum Program { kMeshProgram, kPointProgram, kLineProgram, kSideProgram, kPrograms };
 
@@ -38,7 +40,8 @@ struct ProgramInfo {
   GLint ref = -1, dre = -1, dim = -1, modal = -1, modelView = -1, projection = -1,
         normalMatrix = -1, lightPos = -1, lightAmb = -1, lightDif = -1, lightSpe = -1,
         globalAmb = -1, shininess = -1, colours = -1, matAmb = -1, matDif = -1, matSpe = -1,
-        radius = -1, pointSize = -1, cylinder = -1;
+        radius = -1, pointSize = -1, cylinder = -1, mesh = -1, edgeData = -1, meshFirst = -1,
+        meshCount = -1;
 };
 
 struct Mesh {
@@ -54,7 +57,8 @@ struct ContextState {
   bool available = false;  // ... and are ready
   ProgramInfo programs[kPrograms];
   GLuint vao = 0;
-  GLuint meshBuffer = 0;
+  GLuint meshBuffer = 0, meshTexture = 0;  // vertex and normal of every mesh corner
+  GLuint unitBuffer = 0;                   // one vec4 that keeps an array enabled
   Mesh sphereFull, sphereCoarse, cylinderFull, cylinderCoarse;
   GLint maxTexels = 0;
 };
@@ -112,19 +116,32 @@ vec4 EdgeColour(int colour, vec3 n) {
 const vec4 kOutside = vec4(2.0, 2.0, 2.0, 1.0);
 )";
 
+// One mesh copied for every node or edge by the vertex number: element =
+// vertex / mesh size. (A single large draw: llvmpipe runs the whole vertex
+// pipeline once per instance of an instanced draw, which costs more than the
+// vertices of a small mesh.)
 const char* const kMeshMain = R"(
-layout(location = 0) in vec3 aVertex;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in ivec3 aEdge;
+layout(location = 0) in vec4 aUnused;
+uniform samplerBuffer uMesh;
+uniform isamplerBuffer uEdges;
+uniform int uMeshFirst;
+uniform int uMeshCount;
 void main() {
+  int element = gl_VertexID / uMeshCount;
+  int corner = uMeshFirst + gl_VertexID - element * uMeshCount;
+  vec3 vertex = texelFetch(uMesh, 2 * corner).xyz;
+  vec3 normal = texelFetch(uMesh, 2 * corner + 1).xyz;
   if (uCylinder == 0) {
-    vec3 c = NodePos(gl_InstanceID);
-    gl_Position = uProjection * (uModelView * vec4(c + uRadius * aVertex, 1.0));
-    vColour = Lit(uNormalMatrix * aNormal, uMatAmb, uMatDif, uMatSpe);
+    vec3 c = NodePos(element);
+    gl_Position = uProjection * (uModelView * vec4(c + uRadius * vertex, 1.0));
+    vColour = Lit(uNormalMatrix * normal, uMatAmb, uMatDif, uMatSpe);
     return;
   }
-  vec3 p1 = NodePos(aEdge.x);
-  vec3 d = NodePos(aEdge.y) - p1;
+  int n1 = texelFetch(uEdges, 6 * element).x;
+  int n2 = texelFetch(uEdges, 6 * element + 1).x;
+  int colour = texelFetch(uEdges, 6 * element + 2).x;
+  vec3 p1 = NodePos(n1);
+  vec3 d = NodePos(n2) - p1;
   float len = length(d);
   if (!(len > 1e-6)) {
     gl_Position = kOutside;
@@ -145,9 +162,9 @@ void main() {
     r = u * mat3(1.0) + s * mat3(0.0, k.z, -k.y, -k.z, 0.0, k.x, k.y, -k.x, 0.0) +
         (1.0 - u) * outerProduct(k, k);
   }
-  vec3 local = vec3(uRadius * aVertex.xy, len * aVertex.z);
+  vec3 local = vec3(uRadius * vertex.xy, len * vertex.z);
   gl_Position = uProjection * (uModelView * vec4(p1 + r * local, 1.0));
-  vColour = EdgeColour(aEdge.z, uNormalMatrix * (r * aNormal));
+  vColour = EdgeColour(colour, uNormalMatrix * (r * normal));
 }
 )";
 
@@ -179,17 +196,16 @@ void main() {
 }
 )";
 
+// Sides come with their positions and normals, written when the positions
+// change: four node reads a vertex cost llvmpipe more than the writing.
 const char* const kSideMain = R"(
-layout(location = 0) in ivec4 aSide;
-layout(location = 1) in int aColour;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in int aColour;
 void main() {
-  vec3 v0 = NodePos(aSide.y), v1 = NodePos(aSide.z), v2 = NodePos(aSide.w);
-  vec3 c = cross(v0 - v1, v1 - v2);
-  float len = length(c);
-  vec3 n = len == 0.0 ? vec3(0.0) : c / len;
-  gl_Position = uProjection * (uModelView * vec4(NodePos(aSide.x), 1.0));
+  gl_Position = uProjection * (uModelView * vec4(aPosition, 1.0));
   vec3 col = uColours[aColour];
-  vColour = Lit(uNormalMatrix * n, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0),
+  vColour = Lit(uNormalMatrix * aNormal, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0),
                 vec4(0.2, 0.2, 0.2, 1.0));
 }
 )";
@@ -270,10 +286,16 @@ bool BuildProgram(ProgramInfo& p, const char* main, bool roundPoints) {
   p.radius = at("uRadius");
   p.pointSize = at("uPointSize");
   p.cylinder = at("uCylinder");
+  p.mesh = at("uMesh");
+  p.edgeData = at("uEdges");
+  p.meshFirst = at("uMeshFirst");
+  p.meshCount = at("uMeshCount");
   glUseProgram(p.id);
   glUniform1i(p.ref, 0);
   glUniform1i(p.dre, 1);
   glUniform1i(p.dim, 2);
+  if (p.mesh >= 0) glUniform1i(p.mesh, 3);
+  if (p.edgeData >= 0) glUniform1i(p.edgeData, 4);
   glUseProgram(0);
   return true;
 }
@@ -370,9 +392,16 @@ struct SceneDrawCache {
   const def_side* sidesFrom = nullptr;
   int edgesCount = -1, sidesCount = -1, topologyNodes = -1;
   GLuint lineBuffer = 0;  // per edge two vertices (node, other end, colour)
+  GLuint lineTexture = 0;  // the same ints, read by the cylinders
   GLsizei edgeCount = 0;
-  GLuint sideBuffer = 0, sideIndices = 0;  // per side vertex (node, v0, v1, v2), colour
+  GLuint sideBuffer = 0, sideIndices = 0;  // per side vertex: position, normal, colour
   GLsizei sideIndexCount = 0;
+  std::vector<GLint> sideNodes;   // node of every side vertex
+  std::vector<GLint> sideStarts;  // first side vertex of every side drawn, and the end
+  std::vector<GLint> sideColours;
+  unsigned positionsGeneration = 1;  // changes whenever the drawn positions change
+  unsigned sidesBuiltFor = 0;
+  double lastCos = 2.0, lastSin = 2.0, lastFactor = 0.0;
 
   void Forget() {
     for (int k = 0; k < 3; ++k) nodeBuffer[k] = nodeTexture[k] = 0;
@@ -380,13 +409,15 @@ struct SceneDrawCache {
     content = kNothing;
     last.clear();
     topologyValid = false;
-    lineBuffer = sideBuffer = sideIndices = 0;
+    lineBuffer = sideBuffer = sideIndices = lineTexture = 0;
+    sidesBuiltFor = 0;
   }
   void Delete() {
     glDeleteTextures(3, nodeTexture);
     glDeleteBuffers(3, nodeBuffer);
     GLuint b[3] = {lineBuffer, sideBuffer, sideIndices};
     glDeleteBuffers(3, b);
+    glDeleteTextures(1, &lineTexture);
     Forget();
   }
 };
@@ -428,15 +459,27 @@ bool BuildContextObjects() {
   gContext.sphereCoarse = AddSphere(meshes, 6, 4);
   gContext.cylinderFull = AddCylinder(meshes, 8);
   gContext.cylinderCoarse = AddCylinder(meshes, 4);
+  // Four floats a texel: vertex and normal padded.
+  std::vector<float> texels;
+  for (const MeshVertex& v : meshes) texels.insert(texels.end(), {v.v[0], v.v[1], v.v[2], 1.0f, v.n[0], v.n[1], v.n[2], 0.0f});
   glGenVertexArrays(1, &gContext.vao);
   glGenBuffers(1, &gContext.meshBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, gContext.meshBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshes.size() * sizeof(MeshVertex)),
-               meshes.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &gContext.unitBuffer);
+  glGenTextures(1, &gContext.meshTexture);
+  GLint oldTexBuffer = 0;
+  glGetIntegerv(GL_TEXTURE_BUFFER_BINDING, &oldTexBuffer);
+  glBindBuffer(GL_TEXTURE_BUFFER, gContext.meshBuffer);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(float)), texels.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_TEXTURE_BUFFER, static_cast<GLuint>(oldTexBuffer));
+  const float unit[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glBindBuffer(GL_ARRAY_BUFFER, gContext.unitBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(oldArray));
   glUseProgram(static_cast<GLuint>(oldProgram));
   glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &gContext.maxTexels);
-  gContext.available = gContext.vao != 0 && gContext.meshBuffer != 0 && gContext.maxTexels > 0;
+  gContext.available = gContext.vao != 0 && gContext.meshBuffer != 0 && gContext.unitBuffer != 0 &&
+                       gContext.meshTexture != 0 && gContext.maxTexels > 0;
   return gContext.available;
 }
 
@@ -525,7 +568,14 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
       c.modeSerial = m.modeSerial;
       for (int k = 0; k < 3; ++k) c.modeArrays[k] = arrays[k];
       c.last.clear();
+      c.lastCos = 2.0;  // a new mode: the drawn positions change
       ++FASTDRAW_STATS.modeUploads;
+    }
+    if (c.lastCos != m.cosT || c.lastSin != m.sinT || c.lastFactor != m.factor) {
+      ++c.positionsGeneration;
+      c.lastCos = m.cosT;
+      c.lastSin = m.sinT;
+      c.lastFactor = m.factor;
     }
     modal[0] = static_cast<float>(m.factor * m.cosT);
     modal[1] = static_cast<float>(m.factor * m.sinT);
@@ -561,6 +611,8 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
     Upload(c.nodeBuffer[2], gScratch);
   }
   c.content = SceneDrawCache::kPositions;
+  c.lastCos = c.lastSin = 2.0;
+  ++c.positionsGeneration;
   ++FASTDRAW_STATS.positionUploads;
 }
 
@@ -572,6 +624,7 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
     return;
   if (c.lineBuffer == 0) {
     glGenBuffers(1, &c.lineBuffer);
+    glGenTextures(1, &c.lineTexture);
     glGenBuffers(1, &c.sideBuffer);
     glGenBuffers(1, &c.sideIndices);
   }
@@ -590,9 +643,11 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   FASTDRAW_STATS.bytesUploaded += static_cast<long>(lines.size() * sizeof(GLint));
   c.edgeCount = static_cast<GLsizei>(lines.size() / 6);
 
-  // Sides: five ints per vertex (the node, the side's first three nodes,
-  // the colour), triangles fanning out from the first vertex.
-  std::vector<GLint> verts;
+  // Sides: their vertices fanning out from the first; positions and normals
+  // are written by UpdateSides.
+  c.sideNodes.clear();
+  c.sideStarts.clear();
+  c.sideColours.clear();
   std::vector<GLuint> indices;
   for (int i = 0; i < s.nbrSides && s.sides != nullptr; ++i) {
     const def_side& sd = s.sides[i];
@@ -600,26 +655,23 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
     bool valid = true;
     for (int k = 0; k < sd.nbrVertices && valid; ++k) valid = ValidNode(s, sd.vertices[k]);
     if (!valid) continue;
-    const GLuint base = static_cast<GLuint>(verts.size() / 5);
-    const GLint colour = SafeColourIndex(sd.color);
-    for (int k = 0; k < sd.nbrVertices; ++k) {
-      const GLint v[5] = {sd.vertices[k], sd.vertices[0], sd.vertices[1], sd.vertices[2], colour};
-      verts.insert(verts.end(), v, v + 5);
-    }
+    const GLuint base = static_cast<GLuint>(c.sideNodes.size());
+    c.sideStarts.push_back(static_cast<GLint>(base));
+    c.sideColours.push_back(SafeColourIndex(sd.color));
+    for (int k = 0; k < sd.nbrVertices; ++k) c.sideNodes.push_back(sd.vertices[k]);
     for (int k = 1; k + 1 < sd.nbrVertices; ++k) {
       indices.push_back(base);
       indices.push_back(base + k);
       indices.push_back(base + k + 1);
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, c.sideBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GLint)),
-               verts.empty() ? nullptr : verts.data(), GL_STATIC_DRAW);
+  c.sideStarts.push_back(static_cast<GLint>(c.sideNodes.size()));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sideIndices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
                indices.empty() ? nullptr : indices.data(), GL_STATIC_DRAW);
-  FASTDRAW_STATS.bytesUploaded += static_cast<long>(verts.size() * sizeof(GLint) + indices.size() * sizeof(GLuint));
+  FASTDRAW_STATS.bytesUploaded += static_cast<long>(indices.size() * sizeof(GLuint));
   c.sideIndexCount = static_cast<GLsizei>(indices.size());
+  c.sidesBuiltFor = 0;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   c.topologyValid = true;
@@ -629,6 +681,48 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   c.sidesCount = s.nbrSides;
   c.topologyNodes = s.nbrNodes;
   ++FASTDRAW_STATS.topologyUploads;
+}
+
+// Positions and normals of the side vertices, written again when the
+// positions drawn have changed: seven values a vertex (position, normal,
+// colour index as an int).
+struct SideVertex {
+  float p[3];
+  float n[3];
+  GLint colour;
+};
+std::vector<SideVertex> gSideScratch;
+
+void UpdateSides(const def_scene& s, SceneDrawCache& c) {
+  if (c.sidesBuiltFor == c.positionsGeneration || c.sideIndexCount == 0) return;
+  gSideScratch.resize(c.sideNodes.size());
+  const size_t sides = c.sideColours.size();
+  for (size_t f = 0; f < sides; ++f) {
+    const GLint first = c.sideStarts[f], end = c.sideStarts[f + 1];
+    float v[3][3];
+    for (int k = 0; k < 3; ++k) {
+      const def_node& p = s.nodes[c.sideNodes[first + k]];
+      v[k][0] = static_cast<float>(p.x);
+      v[k][1] = static_cast<float>(p.y);
+      v[k][2] = static_cast<float>(p.z);
+    }
+    float n[3];
+    calcNormal(v, n);
+    for (GLint k = first; k < end; ++k) {
+      const def_node& p = s.nodes[c.sideNodes[k]];
+      SideVertex& out = gSideScratch[k];
+      out.p[0] = static_cast<float>(p.x);
+      out.p[1] = static_cast<float>(p.y);
+      out.p[2] = static_cast<float>(p.z);
+      std::memcpy(out.n, n, sizeof n);
+      out.colour = c.sideColours[f];
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, c.sideBuffer);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(gSideScratch.size() * sizeof(SideVertex));
+  glBufferData(GL_ARRAY_BUFFER, bytes, gSideScratch.data(), GL_DYNAMIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += bytes;
+  c.sidesBuiltFor = c.positionsGeneration;
 }
 
 // Pixels per model unit at the nearest point of the scene, for the current
@@ -684,13 +778,16 @@ void SetCommonUniforms(const ProgramInfo& p, const float mv[16], const float pr[
   glUniform4fv(p.matSpe, 1, specular);
 }
 
-void MeshAttributes(const Mesh& m) {
-  glBindBuffer(GL_ARRAY_BUFFER, gContext.meshBuffer);
-  const char* base = reinterpret_cast<const char*>(static_cast<size_t>(m.first) * sizeof(MeshVertex));
+// The mesh program reads everything from buffer textures; one enabled array
+// (a single vec4 for every vertex) makes the draw valid in every profile.
+void MeshDraw(const ProgramInfo& p, const Mesh& m, GLsizei elements) {
+  glUniform1i(p.meshFirst, m.first);
+  glUniform1i(p.meshCount, m.count);
+  glBindBuffer(GL_ARRAY_BUFFER, gContext.unitBuffer);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), base);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), base + 3 * sizeof(float));
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glVertexAttribDivisor(0, 1);
+  glDrawArrays(GL_TRIANGLES, 0, m.count * elements);
 }
 
 void DisableAttributes() {
@@ -739,6 +836,9 @@ bool FastTrace(def_scene& s) {
     glBindTexture(GL_TEXTURE_BUFFER, c.nodeTexture[k]);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, c.nodeBuffer[k]);
   }
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_BUFFER, gContext.meshTexture);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, gContext.meshBuffer);
 
   float mv[16], pr[16];
   GLint vp[4];
@@ -785,8 +885,7 @@ bool FastTrace(def_scene& s) {
       SetCommonUniforms(p, mv, pr, nm, modal);
       glUniform1i(p.cylinder, 0);
       glUniform1f(p.radius, static_cast<float>(NodeRadius));
-      MeshAttributes(m);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, s.nbrNodes);
+      MeshDraw(p, m, s.nbrNodes);
       FASTDRAW_STATS.nodeLevel = coarse ? 1 : 2;
     }
     DisableAttributes();
@@ -800,7 +899,10 @@ bool FastTrace(def_scene& s) {
       glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 3, GL_INT, 3 * sizeof(GLint), nullptr);
+      const float width = 2.0f * r < 1.0f ? 1.0f : 2.0f * r;
+      glLineWidth(width);
       glDrawArrays(GL_LINES, 0, 2 * c.edgeCount);
+      glLineWidth(1.0f);
       FASTDRAW_STATS.edgeLevel = 0;
     } else {
       const bool coarse = r < kEdgeCoarseBelow;
@@ -809,13 +911,10 @@ bool FastTrace(def_scene& s) {
       SetCommonUniforms(p, mv, pr, nm, modal);
       glUniform1i(p.cylinder, 1);
       glUniform1f(p.radius, static_cast<float>(EdgeRadius));
-      MeshAttributes(m);
-      // One instance per edge: the first of its two line vertices.
-      glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
-      glEnableVertexAttribArray(2);
-      glVertexAttribIPointer(2, 3, GL_INT, 6 * sizeof(GLint), nullptr);
-      glVertexAttribDivisor(2, 1);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, c.edgeCount);
+      glActiveTexture(GL_TEXTURE4);
+      glBindTexture(GL_TEXTURE_BUFFER, c.lineTexture);
+      glTexBuffer(GL_TEXTURE_BUFFER, GL_R32I, c.lineBuffer);
+      MeshDraw(p, m, c.edgeCount);
       FASTDRAW_STATS.edgeLevel = coarse ? 1 : 2;
     }
     DisableAttributes();
@@ -824,18 +923,22 @@ bool FastTrace(def_scene& s) {
   if (sides && c.sideIndexCount > 0) {
     const ProgramInfo& p = gContext.programs[kSideProgram];
     SetCommonUniforms(p, mv, pr, nm, modal);
+    UpdateSides(s, c);
     glBindBuffer(GL_ARRAY_BUFFER, c.sideBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribIPointer(0, 4, GL_INT, 5 * sizeof(GLint), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SideVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribIPointer(1, 1, GL_INT, 5 * sizeof(GLint), reinterpret_cast<const void*>(4 * sizeof(GLint)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SideVertex),
+                          reinterpret_cast<const void*>(offsetof(SideVertex, n)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribIPointer(2, 1, GL_INT, sizeof(SideVertex), reinterpret_cast<const void*>(offsetof(SideVertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sideIndices);
     glDrawElements(GL_TRIANGLES, c.sideIndexCount, GL_UNSIGNED_INT, nullptr);
     DisableAttributes();
   }
 
   glUseProgram(0);
-  for (int k = 2; k >= 0; --k) {
+  for (int k = 4; k >= 0; --k) {
     glActiveTexture(GL_TEXTURE0 + k);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
   }

@@ -243,7 +243,7 @@ TEST_F(FastDrawing, SamePictureBothWaysInEveryViewAndSwitchCombination) {
       {"from +x", [] { SetShowNodesOn(); vue_selon_x_plus(); }, true},
       {"from -z", [] { SetShowNodesOn(); vue_selon_z_moins(); }, true},
       {"white background", [] { SetShowNodesOn(); Change_Couleur_Fond(15); }, true},
-      {"four views", [] { SetShowNodesOn(); SetMultiView(); }, false},
+      {"four views", [] { SetShowNodesOn(); SetMultiView(); SetNodeRadius(0.36); SetEdgeRadius(0.24); }, false},
       {"perspective", [] { SetShowNodesOn(); _ORTHO = 0; _LARGEUR *= 0.5f; ortho_perspective(); }, false},
       {"thick nodes and edges", [] { SetShowNodesOn(); SetNodeRadius(0.35); SetEdgeRadius(0.2); }, true},
       {"turned", [] { SetShowNodesOn(); _THETA = 2.2f; _PHI = -0.4f; rotation_phi_theta(); }, true},
@@ -255,7 +255,7 @@ TEST_F(FastDrawing, SamePictureBothWaysInEveryViewAndSwitchCombination) {
     SetOneView();
     Change_Couleur_Fond(0);
     SetNodeRadius(0.18);
-    SetEdgeRadius(0.09);
+    SetEdgeRadius(0.12);
     _ORTHO = 1;
     vue_depart();
     _CENTER_X = -0.5f, _CENTER_Y = -0.25f, _CENTER_Z = 1.2f;
@@ -289,7 +289,7 @@ TEST_F(FastDrawing, ModeShapesMoveInTheShaderWithoutUploads) {
   Add_Scene(&s);
   SetShowNodesOn();
   SetNodeRadius(0.12);
-  SetEdgeRadius(0.06);
+  SetEdgeRadius(0.14);
   vue_depart();
   _LARGEUR = 7.0f;
   ortho_perspective();
@@ -307,10 +307,20 @@ TEST_F(FastDrawing, ModeShapesMoveInTheShaderWithoutUploads) {
     EXPECT_NE(pixels_, previous) << "image " << k << " looks like the one before";
     previous = pixels_;
   }
+  // A mode frame sends only the sides' vertices (their normals follow the
+  // shape): 28 bytes each, four a side here.
+  const long bytesBefore = FASTDRAW_STATS.bytesUploaded;
   s.Next();
   Draw(1);
-  EXPECT_EQ(FASTDRAW_STATS.bytesUploaded, bytes) << "a mode frame uploaded data";
+  EXPECT_EQ(FASTDRAW_STATS.bytesUploaded - bytesBefore, 28L * 4 * s.nbrSides);
   EXPECT_EQ(FASTDRAW_STATS.positionUploads, 0);
+  EXPECT_EQ(FASTDRAW_STATS.modeUploads, 1);
+  SetShowSidesOff();
+  s.Next();
+  Draw(1);
+  EXPECT_EQ(FASTDRAW_STATS.bytesUploaded - bytesBefore, 28L * 4 * s.nbrSides) << "a mode frame uploaded data";
+  EXPECT_GT(bytes, 0);
+  SetShowSidesOn();
 
   // Another mode in the same arrays, as LoadMode does: uploaded once.
   for (size_t j = 2; j < s.real.size(); j += 3) s.real[j] = s.ref[j] - 2.0 * std::cos(s.ref[j - 2]);
@@ -353,7 +363,8 @@ TEST_F(FastDrawing, NewPositionsUploadOnlyThePositions) {
   const Difference d = BothWays(&a, &b);
   EXPECT_EQ(FASTDRAW_STATS.positionUploads, 2);
   EXPECT_EQ(FASTDRAW_STATS.topologyUploads, 1);
-  EXPECT_EQ(FASTDRAW_STATS.bytesUploaded - bytes, 16L * s->nbrNodes);
+  // Positions (16 bytes a node) and the sides' vertices (28 bytes each).
+  EXPECT_EQ(FASTDRAW_STATS.bytesUploaded - bytes, 16L * s->nbrNodes + 28L * 4 * s->nbrSides);
   EXPECT_LE(d.differing, d.lit / 25 + 10);
   ExpectSamePlaces(*s, a, b, "moved");
   // The old place of the first node is empty now, the new one is not.
@@ -400,8 +411,9 @@ TEST_F(FastDrawing, DetailFollowsTheSizeOnScreen) {
     float largeur;
     int nodeLevel, edgeLevel;
   };
-  // 240 pixels across: 0.08 units of radius are 0.08 * 240 / largeur pixels.
-  const Case cases[] = {{3.0f, 2, 2}, {9.0f, 1, 1}, {16.0f, 1, 0}, {40.0f, 0, 0}};
+  // 240 pixels across: 0.08 units of radius are 0.08 * 240 / largeur pixels,
+  // 0.03 units 0.03 * 240 / largeur.
+  const Case cases[] = {{1.5f, 2, 2}, {1.8f, 2, 1}, {8.0f, 1, 0}, {40.0f, 0, 0}};
   for (const Case& c : cases) {
     _LARGEUR = c.largeur;
     ortho_perspective();
