@@ -242,8 +242,6 @@ void Show(def_scene* s) {
   SetEdgeRadius(0.003 * diag);
   vue_depart();
   vue_centre();
-  if (getenv("NOEDGES")) SetShowEdgesOff();
-  if (getenv("NOSIDES")) SetShowSidesOff();
   glFinish();
 }
 

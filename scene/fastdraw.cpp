@@ -1,7 +1,8 @@
-// Fast drawing of model scenes: node data in buffer textures, edges and sides
-// in vertex buffers built once, instanced sphere and cylinder meshes chosen by
-// their size on screen, lighting done in the shaders the way the fixed
-// pipeline does it, and mode shapes moved by the vertex shader.
+// Fast drawing of model scenes: node data in buffer textures, edges in a
+// buffer built once, sides in buffers written when positions change, one
+// sphere and one cylinder mesh repeated per element and chosen by size on
+// screen (points and lines when small), lighting done in the shaders the way
+// the fixed pipeline does it, and mode shapes moved by the vertex shader.
 #define GL_GLEXT_PROTOTYPES 1
 #include "scene/fastdraw.h"
 

@@ -1,7 +1,8 @@
 // Fast drawing of model scenes: geometry kept in GL buffers, one sphere and
-// one cylinder mesh drawn instanced, sizes on screen choosing the detail, and
-// mode shapes moved by the vertex shader. Used when the context offers
-// OpenGL 3.3; otherwise scenes keep the immediate-mode drawing.
+// one cylinder mesh repeated for every node and edge by the vertex shader,
+// sizes on screen choosing the detail, and mode shapes moved by the vertex
+// shader. Used when the context offers OpenGL 3.3; otherwise scenes keep the
+// immediate-mode drawing.
 #pragma once
 
 class def_scene;
