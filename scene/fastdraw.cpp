@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct ProgramInfo {
         normalMatrix = -1, lightPos = -1, lightAmb = -1, lightDif = -1, lightSpe = -1,
         globalAmb = -1, shininess = -1, colours = -1, matAmb = -1, matDif = -1, matSpe = -1,
         radius = -1, pointSize = -1, cylinder = -1, mesh = -1, edgeData = -1, meshFirst = -1,
-        meshCount = -1;
+        meshCount = -1, fade = -1;
 };
 
 struct Mesh {
@@ -87,6 +88,7 @@ uniform vec4 uMatSpe;
 uniform float uRadius;
 uniform float uPointSize;
 uniform int uCylinder;
+uniform vec4 uFade;  // rgb: the background; a: how much of a pixel a thin shape covers
 flat out vec4 vColour;
 
 vec3 NodePos(int i) {
@@ -175,6 +177,7 @@ void main() {
   gl_Position = uProjection * (uModelView * vec4(NodePos(gl_VertexID), 1.0));
   gl_PointSize = uPointSize;
   vColour = Lit(vec3(0.0, 0.0, 1.0), uMatAmb, uMatDif, uMatSpe);
+  vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
 }
 )";
 
@@ -194,6 +197,7 @@ void main() {
   vec3 m = vec3(0.0, 0.0, 1.0) - a * a.z;
   vec3 n = length(m) > 1e-6 ? normalize(m) : vec3(0.0, 0.0, 1.0);
   vColour = EdgeColour(aLine.z, n);
+  vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
 }
 )";
 
@@ -291,6 +295,7 @@ bool BuildProgram(ProgramInfo& p, const char* main, bool roundPoints) {
   p.edgeData = at("uEdges");
   p.meshFirst = at("uMeshFirst");
   p.meshCount = at("uMeshCount");
+  p.fade = at("uFade");
   glUseProgram(p.id);
   glUniform1i(p.ref, 0);
   glUniform1i(p.dre, 1);
@@ -682,6 +687,11 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   c.sidesCount = s.nbrSides;
   c.topologyNodes = s.nbrNodes;
   ++FASTDRAW_STATS.topologyUploads;
+  // The buffers are on the GL side now; a model just read has also left
+  // freed reading memory behind: both go back to the system.
+  std::vector<GLint>().swap(lines);
+  std::vector<GLuint>().swap(indices);
+  malloc_trim(0);
 }
 
 // Positions and normals of the side vertices, written again when the
@@ -748,6 +758,12 @@ float PixelsPerUnit(const def_scene& s, const float mv[16], const float pr[16], 
   }
   if (!(nearest > 0.0f)) return 1e30f;
   return scale / nearest;
+}
+
+void SetFade(const ProgramInfo& p, float coverage) {
+  GLfloat bg[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, bg);
+  glUniform4f(p.fade, bg[0], bg[1], bg[2], coverage);
 }
 
 void SetCommonUniforms(const ProgramInfo& p, const float mv[16], const float pr[16], const float nm[9],
@@ -870,6 +886,8 @@ bool FastTrace(def_scene& s) {
       const ProgramInfo& p = gContext.programs[kPointProgram];
       SetCommonUniforms(p, mv, pr, nm, modal);
       glUniform1f(p.pointSize, 2.0f * rabs < 1.0f ? 1.0f : 2.0f * rabs);
+      // A sphere smaller than the pixel it falls in shows as a share of it.
+      SetFade(p, std::fmin(1.0f, 3.14159265f * rabs * rabs));
       glEnable(GL_PROGRAM_POINT_SIZE);
       glEnable(GL_POINT_SPRITE);  // gl_PointCoord in a compatibility context
       glBindBuffer(GL_ARRAY_BUFFER, c.nodeBuffer[0]);
@@ -900,7 +918,10 @@ bool FastTrace(def_scene& s) {
       glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 3, GL_INT, 3 * sizeof(GLint), nullptr);
-      const float width = 2.0f * r < 1.0f ? 1.0f : 2.0f * r;
+      // Whole pixels wide; the share of them the cylinder would cover fades
+      // the line towards the background, so every change of radius shows.
+      const float width = 2.0f * r < 1.0f ? 1.0f : std::floor(2.0f * r + 0.5f);
+      SetFade(p, std::fmin(1.0f, 2.0f * r / width));
       glLineWidth(width);
       glDrawArrays(GL_LINES, 0, 2 * c.edgeCount);
       glLineWidth(1.0f);
