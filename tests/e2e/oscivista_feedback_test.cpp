@@ -166,7 +166,28 @@ class Feedback : public ::testing::TestWithParam<Program> {
     return last;
   }
 
-  bool hasTitle(const std::string& title) { return s->findWindow(title) != 0; }
+  // Waits until a top-level window's title starts with `title`.
+  bool hasTitle(const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+      if (s->findWindow(title) != 0) return true;
+      s->waitLine("never", 0, 50);
+    }
+    return false;
+  }
+
+  // Waits until the second status field was last given `text`.
+  bool waitInfo(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (lastString(kInfo) == text) return true;
+      s->waitLine("never", 0, 50);
+    }
+    ADD_FAILURE() << "the second field reads \"" << lastString(kInfo) << "\", not \"" << text << "\"";
+    return false;
+  }
+  // Waits until the canvas shows `shot` again (dialogs over it gone).
+  bool showsAgain(const Shot& shot) {
+    return s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
+  }
 
   std::string dir;
   std::unique_ptr<Session> s;
@@ -228,14 +249,14 @@ TEST_P(Feedback, StartStopKeepsItsFaceAfterTheLastImage) {
       }
     return red >= 4 && green >= 4;
   };
-  ASSERT_TRUE(face(s->capture(button))) << "no picture on Start/Stop";
+  ASSERT_TRUE(s->waitPixels(button, face, 5000)) << "no picture on Start/Stop";
   int m = s->mark();
   s->click(button);
   // Plays to image 2 and stops there by itself.
   ASSERT_GE(s->waitItem("string", std::to_string(kInfo), m), 0);
-  ASSERT_TRUE(s->waitPixels(button, [&](const Shot& sh) { return tk.released(sh); }, 20000))
+  ASSERT_TRUE(s->waitPixels(button, [&](const Shot& sh) { return tk.released(sh) && face(sh); }, 20000))
       << "the animation did not stop at its last image";
-  EXPECT_EQ(lastString(kInfo), "image 2 / 2");
+  EXPECT_TRUE(waitInfo("image 2 / 2"));
   int blank = 0;
   const int samples = 200;
   for (int k = 0; k < samples; ++k) blank += !face(s->capture(button));
@@ -336,7 +357,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   EXPECT_EQ(s->item(i >= 0 ? i : m - 1).text.compare(0, 6, "image "), 0);
   save(s->capture(Rect{0, 0, 700, 550}), "second-field-animation");
   Rect info = control(kInfo);
-  save(s->capture(Rect{info.x - 520, info.y - 4, info.w + 530, info.h + 8}), "status-bar-animation");
+  save(s->capture(Rect{0, info.y - 4, 700, info.h + 8}), "status-bar-animation");
   s->click(control(kStartStop));
   ASSERT_TRUE(s->waitPixels(control(kStartStop), [&](const Shot& sh) { return tk.released(sh); }));
   shown = still();
@@ -345,7 +366,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   m = s->mark();
   ASSERT_NO_FATAL_FAILURE(openFile(kOpenAnim, "buidling.vol", &at));
   ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Image (vol) file not found or corrupted"));
-  EXPECT_EQ(differing(still(), shown), 0) << "the picture changed";
+  EXPECT_TRUE(showsAgain(shown)) << "the picture changed";
   EXPECT_EQ(lastString(kStatus), status);
   EXPECT_TRUE(hasTitle("Oscivista 1.3.1 - building.vol"));
 
@@ -353,7 +374,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   ASSERT_NO_FATAL_FAILURE(openFile(kOpenUniversal, "towr.unv", &at));
   ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
   EXPECT_EQ(s->waitItem("ready", "dialog", at, 400), -1) << "something more was asked";
-  EXPECT_EQ(differing(still(), shown), 0);
+  EXPECT_TRUE(showsAgain(shown)) << "the picture changed";
 
   // Save Config says where the view went; Close empties both fields.
   m = s->mark();

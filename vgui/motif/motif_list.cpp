@@ -49,6 +49,11 @@ void listCancel(Widget, XtPointer data, XtPointer) {
   st->done = true;
 }
 
+// Once the dialog is up, the keyboard goes to the list.
+void listMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
+  if (ev->type == MapNotify) XmProcessTraversal(static_cast<Widget>(data), XmTRAVERSE_CURRENT);
+}
+
 void rowSelected(Widget, XtPointer, XtPointer callData) {
   auto* cbs = static_cast<XmListCallbackStruct*>(callData);
   reportLine("selected %d", cbs->item_position - 1);
@@ -130,6 +135,7 @@ ItemVal vplat::ListSelect(vBaseWindow* parent, const char* title, const char* pr
     }
   };
   watchMapping(&watch);
+  XtAddEventHandler(XtParent(dialog), StructureNotifyMask, False, listMapped, list);
   runModal(dialog, &st.done, shellOf(parent));
   unwatchMapping(&watch);
 
