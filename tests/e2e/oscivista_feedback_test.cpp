@@ -184,6 +184,18 @@ class Feedback : public ::testing::TestWithParam<Program> {
     ADD_FAILURE() << "the second field reads \"" << lastString(kInfo) << "\", not \"" << text << "\"";
     return false;
   }
+  // Saves the window once no dialog covers it: the status fields show text
+  // and the window's bars look as at start.
+  void saveWindowOnceSettled(const std::string& name) {
+    Rect bars{0, canvas.y + canvas.h, 700, 550 - canvas.y - canvas.h};
+    Rect info = control(kInfo);
+    s->waitPixels(bars, [&](const Shot& sh) {
+      Shot field = crop(sh, Rect{info.x, info.y - bars.y, info.w, info.h});
+      return field.countWhere(Rect{0, 0, field.width(), field.height()}, isDark) > 20 &&
+             sh.at(sh.width() - 3, 3) == kFace;
+    }, 5000);
+    save(s->capture(Rect{0, 0, 700, 550}), name);
+  }
   // Waits until the canvas shows `shot` again (dialogs over it gone).
   bool showsAgain(const Shot& shot) {
     return s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
@@ -355,7 +367,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   int i = -1;
   for (int k = 0; k < 50 && (i = s->waitString(kInfo, m)) >= 0; ++k) m = i + 1;
   EXPECT_EQ(s->item(i >= 0 ? i : m - 1).text.compare(0, 6, "image "), 0);
-  save(s->capture(Rect{0, 0, 700, 550}), "second-field-animation");
+  saveWindowOnceSettled("second-field-animation");
   Rect info = control(kInfo);
   save(s->capture(Rect{0, info.y - 4, 700, info.h + 8}), "status-bar-animation");
   s->click(control(kStartStop));
@@ -394,7 +406,6 @@ TEST_P(Feedback, ModesDialogListsTheModesAndLoadsTheOneChosen) {
   ASSERT_NO_FATAL_FAILURE(openFile(kOpenModal, "building.vol", &at));
   EXPECT_EQ(stringAfter(kStatus, at), modalText(0.92f, 0.02f));
   EXPECT_EQ(stringAfter(kInfo, at), "mode 1 / 6");
-  save(s->capture(Rect{0, 0, 700, 550}), "second-field-mode");
 
   int m = s->mark();
   chooseMenu(kMenuOptions, kModes);
@@ -423,6 +434,7 @@ TEST_P(Feedback, ModesDialogListsTheModesAndLoadsTheOneChosen) {
   EXPECT_EQ(s->item(c).text, "List ok 2");
   EXPECT_EQ(stringAfter(kStatus, c), modalText(1.61f, 0.025f));
   EXPECT_EQ(stringAfter(kInfo, c), "mode 3 / 6");
+  saveWindowOnceSettled("second-field-mode");
 
   // Mouse: a double click on the second line.
   m = s->mark();
