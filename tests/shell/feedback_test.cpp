@@ -236,6 +236,14 @@ TEST_F(ShellTest, UniversalFilesInDeepFoldersLoadTheirModes) {
   std::filesystem::remove_all(dir.path() + "/" + std::string(50, 'd'));
 }
 
+TEST_F(ShellTest, AConfigurationInADeepFolderIsReadFromTheCommandLine) {
+  std::string folder = DeepFolder(dir.path(), 1500);
+  ovfiles::WriteFile(folder + "/view.cfg", "_LARGEUR 7\n");
+  Start({folder + "/view.cfg"});
+  EXPECT_FLOAT_EQ(_LARGEUR, 7.0f);
+  std::filesystem::remove_all(dir.path() + "/" + std::string(50, 'd'));
+}
+
 TEST_F(ShellTest, ThePathLimitIsTheSystemsAndLongerPathsFail) {
   Start();
   OpenAnimation(FrameWithImages(3));
