@@ -356,7 +356,7 @@ void BM_UffOpenToFirstFrame(benchmark::State& state) {
   }
 }
 
-// A 1,000-node grid with nodes shown: one view against the four-view layout.
+// The 1,000-node building with nodes shown: one view against the four-view layout.
 void BM_DrawOneView(benchmark::State& state) {
   if (!Context(state)) return;
   def_scene* s = BuildingOf(1000);
