@@ -148,6 +148,12 @@ TEST_P(LargeModel, HundredThousandNodesOpenPlayAndStayInBoundedMemory) {
   // guards what has been reached.
   EXPECT_LT(rss, 260L * 1024) << "resident memory";
   s->click(s->find("control", std::to_string(kStartStop))->r);
+  // The whole window once the animation has stopped: bars and status painted.
+  const Rect statusBar = s->find("control", std::to_string(kStatus))->r;
+  EXPECT_TRUE(s->waitPixels(statusBar, [](const Shot& sh) {
+    return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, sh.at(0, sh.height() / 2)) > 20;
+  }, 20000)) << "the status bar was never painted";
+  s->capture(Rect{0, 0, 700, 550}).savePng(captureDir(p) + "/large-model-window-stopped.png");
 
   const Item* fileMenu = s->find("menu", std::to_string(kMenuFile));
   m = s->mark();
