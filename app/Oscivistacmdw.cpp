@@ -385,6 +385,25 @@ void myCmdWindow::ClockTick() {
   }
 }
 
+void myCmdWindow::KeyIn(vKey key, unsigned int shift) {
+  ItemVal id = 0;
+  switch (key) {
+    case vk_Left: id = CMD_THETA_PLUS; break;   // the model turns left
+    case vk_Right: id = CMD_THETA_MINUS; break;
+    case vk_Up: id = CMD_PHI_MINUS; break;      // its top tilts away
+    case vk_Down: id = CMD_PHI_PLUS; break;
+    case '+': case '=': case vk_KP_Add: id = CMD_ZOOM_IN; break;
+    case '-': case vk_KP_Subtract: id = CMD_ZOOM_OUT; break;
+    default: break;
+  }
+  if (id != 0 && (shift & VKM_Ctrl) == 0) {
+    if (canvasPane) canvasPane->vglMakeCurrent();
+    WindowCommand(id, id, C_IconButton);
+    return;
+  }
+  vCmdWindow::KeyIn(key, shift);
+}
+
 void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
 
