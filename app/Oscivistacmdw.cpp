@@ -45,7 +45,11 @@ static void DestroyScene(Scene*& s) {
 #pragma GCC diagnostic pop
 
 void myAuxTimer::TimerTick() {
-  if (cmdWindow) cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  if (!cmdWindow) return;
+  cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  // Stopped, and the screen shows the last frame drawn: no tick has anything
+  // to do until the user or the window system does something.
+  if (_ANIME == 0 && cmdWindow->canvasPane && cmdWindow->canvasPane->FrameShown()) TimerDoze();
 }
 
 myCmdWindow::myCmdWindow(const char* name, int width, int height)

@@ -22,7 +22,9 @@ myOGLCanvasPane::~myOGLCanvasPane() {}
 // toward the pointer, a double click centres.
 void myOGLCanvasPane::MouseDown(int x, int y, int button) {
   vCanvasPane::MouseDown(x, y, button);
-  if (!contextReady || drag != NoDrag) return;
+  // A press while a drag is under way (its release was lost) starts afresh.
+  if (!contextReady) return;
+  drag = NoDrag;
   if (button == 1)
     drag = (MouseShift() & VKM_Shift) ? Pan : Orbit;
   else if (button == 2)
@@ -37,7 +39,13 @@ void myOGLCanvasPane::MouseDown(int x, int y, int button) {
 
 void myOGLCanvasPane::MouseMove(int x, int y, int button) {
   vCanvasPane::MouseMove(x, y, button);
-  if (drag != NoDrag) DragTo(x, y);
+  if (drag == NoDrag) return;
+  // No button held any more: the release went elsewhere; the drag is over.
+  if (button == 0) {
+    drag = NoDrag;
+    return;
+  }
+  DragTo(x, y);
 }
 
 void myOGLCanvasPane::MouseUp(int x, int y, int button) {
@@ -118,6 +126,8 @@ void myOGLCanvasPane::Resize(int width, int height) {
   GLResize(width, height);
   GLRenderScene();
 }
+
+bool myOGLCanvasPane::FrameShown() const { return contextReady && presentedFrame == FRAMES_DRAWN; }
 
 void myOGLCanvasPane::TimerAnimate() {
   if (!contextReady) return;

@@ -20,6 +20,8 @@ class myOGLCanvasPane : public vBaseGLCanvasPane {
 
   // One animation step and the presentation of the frame (every timer tick).
   void TimerAnimate();
+  // The screen shows the last frame drawn (nothing waits to be presented).
+  bool FrameShown() const;
 
   // 0 until graphicsInit has finished: nothing may reach GL before that.
   int contextReady;

@@ -37,6 +37,13 @@ int differing(const Shot& a, const Shot& b) {
 
 int lit(const Shot& sh) { return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack); }
 
+// The building drawn, and drawn again wherever a dialog was: no pixel of a
+// window's face is left in the canvas.
+bool shown(const Shot& sh) {
+  return lit(sh) > sh.width() * sh.height() / 12 &&
+         sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, [](RGB p) { return p == kFace; }) == 0;
+}
+
 Rect extent(const Shot& sh) {
   int x0 = sh.width(), y0 = sh.height(), x1 = -1, y1 = -1;
   for (int y = 0; y < sh.height(); ++y)
@@ -180,7 +187,7 @@ TEST_P(Pointer, DragWheelAndPanSteerTheViewAndSaveConfigKeepsIt) {
   const std::string cfgBefore = slurp(dir + "/building.cfg");
   ASSERT_NO_FATAL_FAILURE(openBuilding(false));
   // The view of building.cfg, once drawn.
-  Shot opened = waitFor([](const Shot& sh) { return lit(sh) > sh.width() * sh.height() / 10; }, "building");
+  Shot opened = waitFor(shown, "building");
   const int cx = canvas.cx(), cy = canvas.cy();
 
   // Button 1 drag turns the model; dragging back restores the picture.
@@ -231,7 +238,7 @@ TEST_P(Pointer, DragWheelAndPanSteerTheViewAndSaveConfigKeepsIt) {
 TEST_P(Pointer, ArrowKeysAndPlusMinusInTheCanvas) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_NO_FATAL_FAILURE(openBuilding(false));
-  Shot opened = waitFor([](const Shot& sh) { return lit(sh) > sh.width() * sh.height() / 10; }, "building");
+  Shot opened = waitFor(shown, "building");
   s->move(canvas.cx(), canvas.cy());
   const int lit0 = lit(opened);
   s->key("plus");
@@ -262,7 +269,7 @@ TEST_P(Pointer, ModelsOpenWholeInWindowsOfAnyShape) {
                   fs::copy_options::overwrite_existing);
     ASSERT_NO_FATAL_FAILURE(start(args));
     ASSERT_NO_FATAL_FAILURE(openBuilding(true));
-    Shot building = waitFor([](const Shot& sh) { return lit(sh) > sh.width() * sh.height() / 12; }, "building");
+    Shot building = waitFor(shown, "building");
     save(building, std::string("building-no-cfg-") + shape.name);
     expectWhole(building, std::string("building ") + shape.name);
 
@@ -274,7 +281,12 @@ TEST_P(Pointer, ModelsOpenWholeInWindowsOfAnyShape) {
     ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Now choose the uff modal file", &at));
     ASSERT_NO_FATAL_FAILURE(pickFile(at, "tower.unv", &at));
     ASSERT_GE(s->waitString(kStatus, at), 0);
-    Shot tower = waitFor([&](const Shot& sh) { return differing(sh, building) > 1000; }, "tower");
+    Shot tower = waitFor(
+        [&](const Shot& sh) {
+          return differing(sh, building) > 1000 &&
+                 sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, [](RGB p) { return p == kFace; }) == 0;
+        },
+        "tower");
     save(tower, std::string("tower-") + shape.name);
     expectWhole(tower, std::string("tower ") + shape.name);
     s.reset();

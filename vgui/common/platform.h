@@ -64,6 +64,10 @@ int CanvasHeight(const vCanvasPane* c);
 // the backend calls t->_fired() when it expires.
 void TimerSchedule(vTimer* t, long ms);
 void TimerCancel(vTimer* t);
+// Cancels the pending expiry of t until the next window-system event, when
+// the backend calls t->_wake(). Returns false (and changes nothing) when the
+// backend cannot wake it that way: the timer then keeps ticking.
+bool TimerDoze(vTimer* t);
 
 // --- Dialogs ---------------------------------------------------------------
 // Shows d (building it from d->commands() the first time, values from
