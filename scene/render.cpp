@@ -19,6 +19,7 @@ int SHOWSIDES = 1;
 double NodeRadius = 0.1;
 double EdgeRadius = 0.05;
 int _MULTI = 0;
+unsigned long FRAMES_DRAWN = 0;
 
 namespace {
 
@@ -126,6 +127,9 @@ GLUquadricObj* NewSceneQuadric() {
 }
 
 void GLRenderScene() {
+  ++FRAMES_DRAWN;
+  // The depth range follows the eye and the scenes: rebuilt for every frame.
+  ortho_perspective();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   LookAtCamera();
 
