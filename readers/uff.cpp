@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <locale.h>
 #include <new>
 
+#include "readers/file_reader.h"
 #include "readers/modal.h"
+#include "readers/numbers.h"
 #include "readers/uff_text.h"
 #include "scene/render.h"
 
@@ -88,7 +89,7 @@ bool IsWord(const char* word, const char* text) { return std::strcmp(word, text)
 
 // Positions beyond the single-precision range would make the bounding box,
 // and every shape scaled by its diagonal, infinite.
-bool IsCoordinate(double v) { return std::isfinite(v) && std::isfinite(static_cast<float>(v)); }
+bool IsCoordinate(double v) { return FitsInFloat(v); }
 
 // Counting pass and reading pass must agree; counts larger than these come
 // only from damaged or hostile files and could not be allocated anyway.
@@ -117,14 +118,14 @@ void ResetToReference(def_uff& s) {
   s.nbrImages = 0;
 }
 
-int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
+int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   int count = 0;
   if (geometryPath == nullptr) return 6;
 
   // Node count.
   long long nodeCount = 0;
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     if (FindNextUff(in, 15, words) != 0) return 8;
     for (;;) {
@@ -139,7 +140,7 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   // Segment count: consecutive entries form a segment unless either is "0".
   long long segmentCount = 0;
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     long n = 0;
     int r = ReadTraceHeader(in, words, n);
@@ -178,7 +179,7 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
 
   // Node pass.
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     Out() << "Third reading\n";
     if (FindNextUff(in, 15, words) != 0) return 8;
@@ -217,7 +218,7 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   // Segment pass. Entries keep up to 29 characters, like the node labels,
   // so an entry matches the label written the same way in dataset 15.
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     Out() << "Fourth reading\n";
     long n = 0;
@@ -248,6 +249,16 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   }
 
   Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
+  return 0;
+}
+
+// The four passes over the geometry file, then mode 1. A read that fails in
+// any pass makes the geometry file one that cannot be read (6).
+int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
+  const long long errors = FileReadErrors();
+  const int status = ReadGeometryPasses(s, geometryPath, words);
+  if (FileReadErrors() != errors) return 6;
+  if (status != 0) return status;
   // A path that does not fit is not cut short (that could name another
   // file): it is treated as a modal file that cannot be opened.
   if (modalPath != nullptr && std::strlen(modalPath) < sizeof s.fileName) {
@@ -302,17 +313,40 @@ int ReadMode(def_uff& s, int n) {
   if (n < 1) return 1;
   // A scene whose construction stopped early has nothing to move.
   if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 1;
-  std::ifstream in(s.fileName);
+  InFile in(s.fileName);
   if (!in.is_open()) return 1;
   WordTable table;
   char** words = table.words;
   if (words == nullptr) return 1;
   int count = 0;
 
-  for (int i = 1; i < n; ++i) {
-    if (FindNextUff(in, 55, words) != 0 || FindNextMinusOne(in, words) != 0) return 1;
+  // Mode n is the n-th dataset 55. Datasets found before are reached by
+  // their offsets while the file is unchanged; the search goes on from the
+  // last one known, exactly as a search from the start would pass it.
+  const FileIdentity id = in.file().identity();
+  if (id != s.modeIdentity) {
+    s.modeOffsets.clear();
+    s.modeIdentity = id;
   }
-  if (FindNextUff(in, 55, words) != 0) return 1;
+  const std::size_t wanted = static_cast<std::size_t>(n);
+  if (wanted <= s.modeOffsets.size()) {
+    if (!in.seek(s.modeOffsets[wanted - 1].offset)) return 1;
+  } else {
+    std::size_t found = 0;
+    if (!s.modeOffsets.empty()) {
+      found = s.modeOffsets.size();
+      if (!in.seek(s.modeOffsets.back().offset) || FindNextMinusOne(in, words) != 0) return 1;
+    }
+    for (;;) {
+      if (FindNextUff(in, 55, words) != 0) return 1;
+      ++found;
+      // Only a position the search reached with the file still readable
+      // can stand for it.
+      if (in.good() && s.modeOffsets.size() == found - 1) s.modeOffsets.push_back({in.tell(), 55});
+      if (found == wanted) break;
+      if (FindNextMinusOne(in, words) != 0) return 1;
+    }
+  }
   for (int record = 1; record <= 5; ++record) {
     if (GetWordsInLine(in, count, words) != 0) return 2;
   }
@@ -399,6 +433,8 @@ int ReadMode(def_uff& s, int n) {
   }
   in.close();
 
+  // A mode whose shape would leave the finite range at some image is faulty.
+  if (!faulty && !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) faulty = true;
   if (faulty) {
     s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
     ResetToReference(s);
@@ -438,7 +474,14 @@ def_uff::~def_uff() {
 int def_uff::LoadMode(int n) {
   int result;
   try {
+    // A read that fails makes the modal file one that cannot be read (1).
+    const long long errors = FileReadErrors();
     result = ReadMode(*this, n);
+    if (FileReadErrors() != errors) {
+      frequency = damping = modeValue1 = modeValue2 = 0.0f;
+      ResetToReference(*this);
+      result = 1;
+    }
   } catch (const std::bad_alloc&) {
     frequency = damping = modeValue1 = modeValue2 = 0.0f;
     ResetToReference(*this);

@@ -2,7 +2,17 @@
 // (dataset 82) and mode shapes (dataset 55).
 #pragma once
 
+#include <vector>
+
+#include "readers/file_reader.h"
 #include "scene/scene.h"
+
+// Where a mode dataset of a modal universal file starts: the offset of its
+// first record (just after its number line) and the dataset's number.
+struct UffModeOffset {
+  long long offset;
+  int dataset;
+};
 
 class def_uff final : public def_scene {
  public:
@@ -15,6 +25,10 @@ class def_uff final : public def_scene {
   float modeValue2 = 0.0f;
   float frequency = 0.0f;
   float damping = 0.0f;
+  // Mode k's dataset is entry k - 1, found while modes were looked for;
+  // usable only while the modal file is the one searched (modeIdentity).
+  std::vector<UffModeOffset> modeOffsets;
+  FileIdentity modeIdentity;
 
   def_uff(const char* geometryPath, const char* modalPath, int& status);
   ~def_uff();

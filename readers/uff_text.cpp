@@ -60,7 +60,9 @@ int GetWordsInLine(std::istream& in, int& count, char** words) {
     // Lengths and counts stop growing once they say "long enough": a word
     // or line of billions of characters must not overflow them.
     while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
-      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = static_cast<char>(c);
+      // A NUL byte is stored as a blank, which no word holds otherwise: the
+      // word keeps its full length in comparisons ("-1" NUL "x" is not "-1").
+      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = c == '\0' ? ' ' : static_cast<char>(c);
       if (len < UFF_WORD_SIZE) ++len;
       c = sb->snextc();
     }
@@ -107,7 +109,7 @@ int ReadUffToken(std::istream& in, char* buffer, int size) {
   while (IsBlank(c) || IsLineEnd(c)) c = sb->snextc();
   int len = 0;
   while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
-    if (len < size - 1) buffer[len] = static_cast<char>(c);
+    if (len < size - 1) buffer[len] = c == '\0' ? ' ' : static_cast<char>(c);
     if (len <= size) ++len;
     c = sb->snextc();
   }
