@@ -32,9 +32,17 @@ class ProgressOut {
     return *this;
   }
   ProgressOut& operator<<(long long v) {
-    char text[32];
-    int n = std::snprintf(text, sizeof text, "%lld", v);
-    Put(text, static_cast<size_t>(n));
+    // Decimal digits without the formatting machinery.
+    char text[24];
+    char* end = text + sizeof text;
+    char* q = end;
+    unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+      *--q = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (v < 0) *--q = '-';
+    Put(q, static_cast<size_t>(end - q));
     return *this;
   }
   ProgressOut& operator<<(int v) { return *this << static_cast<long long>(v); }

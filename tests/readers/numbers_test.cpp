@@ -3,6 +3,7 @@
 // of text a model file may hold, and counting without converting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <locale>
@@ -13,6 +14,7 @@
 
 #include "readers/file_reader.h"
 #include "readers/numbers.h"
+#include "readers/uff_text.h"
 
 namespace {
 
@@ -97,6 +99,20 @@ TEST(Numbers, ExtractionAcrossBlocksOfAFile) {
     ASSERT_EQ(in.rdstate(), ref.rdstate());
     if (ref.fail()) break;
     ASSERT_EQ(a, b);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The universal files' words convert as strtod converts them, bit for bit.
+TEST(Numbers, UniversalWordsConvertAsStrtod) {
+  for (const std::string& t : Texts()) {
+    const std::string text = t.c_str();  // as a word: up to its first NUL
+    const double a = std::strtod(text.c_str(), nullptr);
+    const double b = UffToDouble(text.c_str());
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "'" << text << "': " << a << " vs " << b;
   }
 }
 
