@@ -339,9 +339,15 @@ class TargetReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0)
         // wc runs in a child: its CPU time is what the run reports as its
         // (manual) time.
-        cpu_[run.benchmark_name()] = (run.benchmark_name().compare(0, 2, "Wc") == 0 ? run.real_accumulated_time
-                                                                                   : run.cpu_accumulated_time) /
-                                     static_cast<double>(run.iterations);
+      {
+        std::string name = run.benchmark_name();
+        const std::string manual = "/manual_time";
+        const bool child = name.size() > manual.size() &&
+                           name.compare(name.size() - manual.size(), manual.size(), manual) == 0;
+        if (child) name.resize(name.size() - manual.size());
+        cpu_[name] = (child ? run.real_accumulated_time : run.cpu_accumulated_time) /
+                     static_cast<double>(run.iterations);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {

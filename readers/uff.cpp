@@ -220,6 +220,9 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     }
     if (FindNextMinusOne(in, words) != 0) return 7;
     s.nbrNodes = static_cast<int>(nodeCount);
+    s.lastOfName.assign(static_cast<size_t>(nodeCount), 0);
+    for (long long i = 0; i < nodeCount; ++i)
+      s.lastOfName[static_cast<size_t>(i)] = s.GetNumNodeOfName(s.nodes[i].name) == i ? 1 : 0;
   }
   Out() << "Fourth reading for the edges\n";
 
@@ -316,6 +319,15 @@ int CheckRecord6(int count, char** words, bool& complex, bool& rotations) {
   return 0;
 }
 
+// GetNumNodeOfName(label), trying first the node that follows the one found
+// last: when it has that name and no later node has it, it is the answer.
+int NodeOfLabel(def_uff& s, const char* label, int guess) {
+  if (guess >= 0 && guess < s.nbrNodes && static_cast<size_t>(s.nbrNodes) == s.lastOfName.size() &&
+      s.lastOfName[static_cast<size_t>(guess)] != 0 && std::strcmp(s.nodes[guess].name, label) == 0)
+    return guess;
+  return s.GetNumNodeOfName(label);
+}
+
 int ReadMode(def_uff& s, int n) {
   ResetToReference(s);
   if (n < 1) return 1;
@@ -384,6 +396,7 @@ int ReadMode(def_uff& s, int n) {
 
   s.ampMax = 1e-9;
   bool faulty = false;
+  int nextNode = 0;  // the node a record in node order would name next
   const int expected = (complex ? 6 : 3) * (rotations ? 2 : 1);
   for (;;) {
     if (GetWordsInLine(in, count, words) != 0) {
@@ -397,7 +410,8 @@ int ReadMode(def_uff& s, int n) {
       continue;
     }
     if (IsWord(words[0], "-1")) continue;
-    int k = s.GetNumNodeOfName(words[0]);
+    int k = NodeOfLabel(s, words[0], nextNode);
+    if (k >= 0) nextNode = k + 1;
     Out() << "Node " << words[0] << '\n';
     if (k < 0) {
       faulty = true;

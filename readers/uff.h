@@ -29,6 +29,10 @@ class def_uff final : public def_scene {
   // usable only while the modal file is the one searched (modeIdentity).
   std::vector<UffModeOffset> modeOffsets;
   FileIdentity modeIdentity;
+  // lastOfName[i] != 0 when no later node has node i's name: mode records
+  // usually follow the node order, and such a node is then found without a
+  // search.
+  std::vector<char> lastOfName;
 
   def_uff(const char* geometryPath, const char* modalPath, int& status);
   ~def_uff();

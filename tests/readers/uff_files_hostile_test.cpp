@@ -289,3 +289,23 @@ TEST(UffModeOffsetsChange, ARewrittenModalFileIsReadAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record naming a label that two nodes carry moves the later one, even when
+// the records follow the node order.
+TEST(UffModeRecords, ARepeatedLabelMovesTheLaterNode) {
+  const std::string g = Put("g.unv", Dataset15(Node(1, 0, 0, 0) + Node(2, 1, 0, 0) + Node(2, 2, 0, 0) +
+                                               Node(3, 3, 0, 0)) +
+                                         Dataset82("2", "1 3"));
+  const std::string m =
+      Put("m.unv", Dataset55("1 2 2 8 2 3", "12.5 1.0 0.02 0.0", "1\n0 0 0.5\n2\n0 0 1.0\n3\n0 0 0.25\n"));
+  Built b;
+  Build(b, g, m);
+  ASSERT_EQ(b.status, 0);
+  EXPECT_EQ(b.scene->realPos[3 * 1 + 2], 0.0);  // the first node labelled 2 stays
+  EXPECT_EQ(b.scene->realPos[3 * 2 + 2], 1.0);
+  EXPECT_EQ(b.scene->realPos[3 * 3 + 2], 0.25);
+}
+
+}  // namespace
