@@ -105,9 +105,14 @@ constexpr long long MAX_NODES = 0x7fffffff / 4;
 constexpr long long MAX_EDGES = 0x7fffffff / 4;
 
 // Dataset 82 up to its entries: record 1 (N in its second word) and record 2.
-int ReadTraceHeader(std::istream& in, char** words, long& n) {
+int ReadTraceHeader(InFile& in, char** words, long& n, long long at = -1, long long* found = nullptr) {
   int count = 0;
-  if (FindNextUff(in, 82, words) != 0) return 4;
+  if (at >= 0) {
+    if (!in.seek(at)) return 4;
+  } else {
+    if (FindNextUff(in, 82, words) != 0) return 4;
+    if (found != nullptr && in.good()) *found = in.tell();
+  }
   if (GetWordsInLine(in, count, words) != 0 || count < 2) return 3;
   n = UffToLong(words[1]);
   if (GetWordsInLine(in, count, words) != 0) return 3;
@@ -126,16 +131,33 @@ void ResetToReference(def_uff& s) {
   s.nbrImages = 0;
 }
 
+// GetNumNodeOfName(label), trying first the node that follows the one found
+// last: when it has that name and no later node has it, it is the answer.
+int NodeOfLabel(def_uff& s, const char* label, int guess) {
+  if (guess >= 0 && guess < s.nbrNodes && static_cast<size_t>(s.nbrNodes) == s.lastOfName.size() &&
+      s.lastOfName[static_cast<size_t>(guess)] != 0 && std::strcmp(s.nodes[guess].name, label) == 0)
+    return guess;
+  return s.GetNumNodeOfName(label);
+}
+
 int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   int count = 0;
   if (geometryPath == nullptr) return 6;
 
   // Node count.
   long long nodeCount = 0;
+  // Where the first two passes found datasets 15 and 82 (just after their
+  // number lines) in the file they read: the last two passes go there.
+  long long at15 = -1, at82 = -1;
+  FileIdentity id;
   {
     InFile in(geometryPath);
     if (!in.is_open()) return 6;
     if (FindNextUff(in, 15, words) != 0) return 8;
+    if (in.good()) {
+      at15 = in.tell();
+      id = in.file().identity();
+    }
     for (;;) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
       if (count == 1 && IsWord(words[0], "-1")) break;
@@ -151,7 +173,8 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     InFile in(geometryPath);
     if (!in.is_open()) return 6;
     long n = 0;
-    int r = ReadTraceHeader(in, words, n);
+    int r = ReadTraceHeader(in, words, n, -1, &at82);
+    if (in.file().identity() != id) at82 = -1;
     if (r != 0) return r;
     char previous[UFF_WORD_SIZE] = "";
     char current[UFF_WORD_SIZE] = "";
@@ -190,7 +213,12 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     InFile in(geometryPath);
     if (!in.is_open()) return 6;
     Out() << "Third reading\n";
-    if (FindNextUff(in, 15, words) != 0) return 8;
+    // Dataset 15 where the first pass found it, while the file is the same.
+    if (at15 >= 0 && in.file().identity() == id) {
+      if (!in.seek(at15)) return 8;
+    } else if (FindNextUff(in, 15, words) != 0) {
+      return 8;
+    }
     s.xMin = s.yMin = s.zMin = 1e10f;
     s.xMax = s.yMax = s.zMax = -1e10f;
     for (long long i = 0; i < nodeCount; ++i) {
@@ -202,7 +230,8 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
       double z = UffToDouble(words[6]);
       if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return 7;
       def_node& node = s.nodes[i];
-      std::snprintf(node.name, sizeof node.name, "%s", words[0]);
+      // Words hold at most 29 characters: they fit the name.
+      std::memcpy(node.name, words[0], std::strlen(words[0]) + 1);
       node.x = x;
       node.y = y;
       node.z = z;
@@ -233,20 +262,28 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     if (!in.is_open()) return 6;
     Out() << "Fourth reading\n";
     long n = 0;
-    int r = ReadTraceHeader(in, words, n);
+    int r = ReadTraceHeader(in, words, n, at82 >= 0 && in.file().identity() == id ? at82 : -1);
     if (r != 0) return r;
     s.nbrEdges = 0;
     char previous[UFF_WORD_SIZE] = "";
     char current[UFF_WORD_SIZE] = "";
     if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return 3;
+    int previousIndex = -1;  // index of `previous` when it was looked up
+    int nextNode = 0;
     for (long i = 1; i < n; ++i) {
       std::memcpy(previous, current, sizeof previous);
       if (ReadUffToken(in, current, sizeof current) != 0) return 3;
-      if (IsWord(previous, "0") || IsWord(current, "0")) continue;
+      if (IsWord(previous, "0") || IsWord(current, "0")) {
+        previousIndex = -1;
+        continue;
+      }
       // The file changed since it was counted: never write past the array.
       if (s.nbrEdges >= segmentCount) return 3;
-      int a = s.GetNumNodeOfName(previous);
-      int b = s.GetNumNodeOfName(current);
+      // The previous entry was looked up as the current one of the pair before.
+      int a = previousIndex >= 0 ? previousIndex : NodeOfLabel(s, previous, nextNode);
+      int b = NodeOfLabel(s, current, a + 1);
+      previousIndex = b;
+      nextNode = b + 1;
       def_edge& edge = s.edges[s.nbrEdges++];
       edge.node1 = a;
       edge.node2 = b;
@@ -317,15 +354,6 @@ int CheckRecord6(int count, char** words, bool& complex, bool& rotations) {
     return 9;
   }
   return 0;
-}
-
-// GetNumNodeOfName(label), trying first the node that follows the one found
-// last: when it has that name and no later node has it, it is the answer.
-int NodeOfLabel(def_uff& s, const char* label, int guess) {
-  if (guess >= 0 && guess < s.nbrNodes && static_cast<size_t>(s.nbrNodes) == s.lastOfName.size() &&
-      s.lastOfName[static_cast<size_t>(guess)] != 0 && std::strcmp(s.nodes[guess].name, label) == 0)
-    return guess;
-  return s.GetNumNodeOfName(label);
 }
 
 int ReadMode(def_uff& s, int n) {
