@@ -2,6 +2,7 @@
 // (dataset 82) and mode shapes (dataset 55).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "readers/file_reader.h"
@@ -17,6 +18,7 @@ struct UffModeOffset {
 class def_uff final : public def_scene {
  public:
   char fileName[200];
+  std::string fullName;  // the modal file's path; fileName holds its first 199 characters
   double* refPos = nullptr;
   double* realPos = nullptr;
   double* imagPos = nullptr;

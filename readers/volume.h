@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <string>
 #include <vector>
 
 #include "readers/file_reader.h"
@@ -15,6 +16,7 @@ class def_volvan : public def_scene {
  public:
   InFile vanStream;
   char fileName[200];
+  std::string fullName;  // the path without extension; fileName holds its first 199 characters
   // Where images start, found while they were counted: entry j is the
   // offset just after image j * imageStride. Usable only while the file is
   // the one counted (vanIdentity).
@@ -33,6 +35,7 @@ class def_volvan : public def_scene {
 class def_volvmo : public def_scene {
  public:
   char fileName[200];
+  std::string fullName;  // the path without extension; fileName holds its first 199 characters
   double* refPos = nullptr;
   double* realPos = nullptr;
   double* imagPos = nullptr;
