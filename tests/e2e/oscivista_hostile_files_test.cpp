@@ -110,9 +110,15 @@ TEST_P(HostileFilesE2E, PipesAndDevicesAsUniversalFilesAndAFolderOnTheCommandLin
   // program starts as usual.
   ASSERT_NO_FATAL_FAILURE(start({dir + "/folder.cfg"}));
 
-  // A pipe without a writer and an endless device as the geometry file.
-  ASSERT_NO_FATAL_FAILURE(openUniversal("pipe.unv", "tower.unv", "Cannot open geometry file"));
-  ASSERT_NO_FATAL_FAILURE(openUniversal("zero.unv", "pipe.unv", "Cannot open geometry file"));
+  // A pipe without a writer and an endless device as the geometry file: told
+  // at once, before the modal file is asked for.
+  for (const char* geometry : {"pipe.unv", "zero.unv"}) {
+    int m = s->mark();
+    chooseMenu(kMenuFile, kOpenUniversal);
+    int at = 0;
+    ASSERT_NO_FATAL_FAILURE(pickFile(m, geometry, &at));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
+  }
   // ... and as the modal file: the model opens without a mode.
   int m = s->mark();
   ASSERT_NO_FATAL_FAILURE(openUniversal("tower.unv", "zero.unv", "Cannot open modal file"));
