@@ -15,42 +15,17 @@ bool HasMode(const def_scene& s, const double* refPos, const double* realPos,
          realPos != nullptr && imagPos != nullptr;
 }
 
-}  // namespace
-
-namespace {
-
-double Diagonal(const def_scene& s) {
+// Writes the shape of image k and records it as the scene's modal motion;
+// newMode: the mode's data may differ from the last shape written.
+void WriteShape(def_scene& s, const double* refPos, const double* realPos,
+                const double* imagPos, double ampMax, int k, bool newMode) {
+  if (!HasMode(s, refPos, realPos, imagPos)) return;
   // Differences in double precision: in single precision a box spanning the
   // whole float range would have an infinite diagonal.
   const double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
   const double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
   const double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-}  // namespace
-
-bool ModeShapesFinite(const def_scene& s, const double* refPos, const double* realPos,
-                      const double* imagPos, double ampMax) {
-  if (s.nodes == nullptr || refPos == nullptr || realPos == nullptr || imagPos == nullptr) return true;
-  const double d = Diagonal(s);
-  if (!std::isfinite(d) || !std::isfinite(ampMax) || !(ampMax > 0.0)) return false;
-  for (long j = 0; j < 3L * s.nbrNodes; ++j) {
-    const double ref = refPos[j];
-    const double t1 = ((realPos[j] - ref) * 0.05) * d;
-    const double t2 = ((imagPos[j] - ref) * 0.05) * d;
-    // |cos| and |sin| are at most 1 and every step rounds monotonically, so
-    // this sum bounds the coordinate of every image.
-    const double bound = std::fabs(ref) + std::fabs(t1) / ampMax + std::fabs(t2) / ampMax;
-    if (!std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(bound)) return false;
-  }
-  return true;
-}
-
-void ModalShape(def_scene& s, const double* refPos, const double* realPos,
-                const double* imagPos, double ampMax, int k) {
-  if (!HasMode(s, refPos, realPos, imagPos)) return;
-  const double d = Diagonal(s);
+  const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double theta = (2.0 * k) * kPi / s.nbrImages;
   const double c = std::cos(theta);
   const double sn = std::sin(theta);
@@ -64,13 +39,30 @@ void ModalShape(def_scene& s, const double* refPos, const double* realPos,
       *axes[a] = (ref + c * t1 / ampMax) + sn * t2 / ampMax;
     }
   }
+  def_modal_motion& m = s.modalMotion;
+  if (newMode || m.refPos != refPos || m.realPos != realPos || m.imagPos != imagPos) ++m.modeSerial;
+  m.refPos = refPos;
+  m.realPos = realPos;
+  m.imagPos = imagPos;
+  m.factor = 0.05 * d / ampMax;
+  m.cosT = c;
+  m.sinT = sn;
+  m.valid = std::isfinite(m.factor) ? 1 : 0;
+}
+
+}  // namespace
+
+void ModalShape(def_scene& s, const double* refPos, const double* realPos,
+                const double* imagPos, double ampMax, int k) {
+  // Called when a mode has been loaded: its data are new.
+  WriteShape(s, refPos, realPos, imagPos, ampMax, k, true);
 }
 
 void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,
                     const double* imagPos, double ampMax, int k) {
   if (!HasMode(s, refPos, realPos, imagPos)) return;
   s.curImage = k % s.nbrImages;
-  ModalShape(s, refPos, realPos, imagPos, ampMax, s.curImage);
+  WriteShape(s, refPos, realPos, imagPos, ampMax, s.curImage, false);
 }
 
 void ModalNext(def_scene& s, const double* refPos, const double* realPos,
@@ -80,5 +72,26 @@ void ModalNext(def_scene& s, const double* refPos, const double* realPos,
   // periods (the same shape) before it could overflow.
   if (s.curImage == INT_MAX) s.curImage %= s.nbrImages;
   ++s.curImage;
-  ModalShape(s, refPos, realPos, imagPos, ampMax, s.curImage);
+  WriteShape(s, refPos, realPos, imagPos, ampMax, s.curImage, false);
+}
+
+bool ModeShapesFinite(const def_scene& s, const double* refPos, const double* realPos,
+                      const double* imagPos, double ampMax) {
+  if (s.nodes == nullptr || refPos == nullptr || realPos == nullptr || imagPos == nullptr) return true;
+  // The diagonal as the shape takes it: differences in double precision.
+  const double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
+  const double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
+  const double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
+  const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!std::isfinite(d) || !std::isfinite(ampMax) || !(ampMax > 0.0)) return false;
+  for (long j = 0; j < 3L * s.nbrNodes; ++j) {
+    const double ref = refPos[j];
+    const double t1 = ((realPos[j] - ref) * 0.05) * d;
+    const double t2 = ((imagPos[j] - ref) * 0.05) * d;
+    // |cos| and |sin| are at most 1 and every step rounds monotonically, so
+    // this sum bounds the coordinate of every image.
+    const double bound = std::fabs(ref) + std::fabs(t1) / ampMax + std::fabs(t2) / ampMax;
+    if (!std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(bound)) return false;
+  }
+  return true;
 }
