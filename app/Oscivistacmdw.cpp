@@ -18,6 +18,7 @@
 #include "app/Oscivistamdlg.h"
 #include "app/commands.h"
 #include "readers/mode_list.h"
+#include "readers/file_reader.h"
 #include "readers/uff.h"
 #include "readers/volume.h"
 #include "scene/anime.h"
@@ -310,14 +311,9 @@ void myCmdWindow::OpenVolVmo() {
 }
 
 // The universal geometry file can be opened for reading (a folder cannot).
-static bool CanReadFile(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  FILE* f = fopen(path.c_str(), "r");
-  if (!f) return false;
-  fclose(f);
-  return true;
-}
+// A regular file that can be opened (a folder, device or pipe cannot: the
+// check never blocks).
+static bool CanReadFile(const std::string& path) { return IsReadableRegularFile(path.c_str()); }
 
 void myCmdWindow::OpenUniversal() {
   std::string path;

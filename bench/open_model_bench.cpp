@@ -1,42 +1,39 @@
-// Opening a 100,000-node model: the geometry readers (def_volvan, def_volvmo)
-// and the universal-file reader (def_uff), each against a plain pass that
-// only splits the same file into tokens, so the ratios show what the readers
-// cost on top of reading the text.
+// Reading speed of the model readers, each against one `wc -w` pass over the
+// same bytes (its CPU time, as a child), measured in CPU time in one run: a universal file of 100,000 nodes and 10 modes (real and
+// complex) opened and walked through modes 2 to 10, one LoadMode alone, the
+// previous and next image of a 10,000-node animation, the opening of that
+// animation, and the peak memory of an animation of 1,000 and 100,000 images.
+// The inputs are written by the generators below into a scratch folder.
+// Progress lines go to a pipe that a thread drains, as a terminal would take them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
-#include "bench_ratio.h"
 #include "readers/uff.h"
 #include "readers/volume.h"
 
+extern char** environ;
+
 namespace {
 
-// A plate of kNx x kNy nodes, spacing 1, with a gentle waviness in z.
-constexpr int kNx = 400;
-constexpr int kNy = 250;
-constexpr int kNodes = kNx * kNy;
-constexpr int kImages = 3;
-constexpr int kModes = 2;
 constexpr double kPi = 3.14159265358979323846;
-
-std::string gDir;  // temporary folder holding the generated model files
-
-std::string PathOf(const char* name) { return gDir + "/" + name; }
-
-int NodeIndex(int i, int j) { return j * kNx + i; }
-double NodeZ(int i, int j) { return 0.25 * std::sin(0.05 * i) * std::cos(0.07 * j); }
-// Mode m as a displacement along z.
-double ModeDz(int m, int i, int j) {
-  return std::sin(m * kPi * i / (kNx - 1)) * std::sin(kPi * j / (kNy - 1));
-}
+std::string gDir;
+std::string gSelf;  // this program, started again to measure peak memory alone
+std::string PathOf(const std::string& name) { return gDir + "/" + name; }
 
 struct File {
   explicit File(const std::string& path) : f(std::fopen(path.c_str(), "w")) {}
@@ -46,242 +43,396 @@ struct File {
   FILE* f;
 };
 
-// Geometry: every node, the edges along every row and the two outer columns
-// (about 100,000, each naming its two nodes), and 4,000 quadrilateral sides.
-bool WriteVol(const std::string& path, int* edgesOut, int* sidesOut) {
-  File out(path);
-  if (out.f == nullptr) return false;
-  std::fprintf(out.f, "Benchmark plate %d x %d\n%d nodes\n", kNx, kNy, kNodes);
-  for (int j = 0; j < kNy; ++j)
-    for (int i = 0; i < kNx; ++i)
-      std::fprintf(out.f, "N%d %d %d %.6f\n", NodeIndex(i, j), i, j, NodeZ(i, j));
-  const int edges = (kNx - 1) * kNy + 2 * (kNy - 1);
-  std::fprintf(out.f, "%d edges\n", edges);
-  int e = 0;
-  for (int j = 0; j < kNy; ++j)
-    for (int i = 0; i + 1 < kNx; ++i)
-      std::fprintf(out.f, "E%d N%d N%d %d\n", e++, NodeIndex(i, j), NodeIndex(i + 1, j), 1 + j % 15);
-  for (int i : {0, kNx - 1})
-    for (int j = 0; j + 1 < kNy; ++j)
-      std::fprintf(out.f, "E%d N%d N%d 4\n", e++, NodeIndex(i, j), NodeIndex(i, j + 1));
-  int sides = 0;
-  for (int j = 0; j + 1 < kNy; j += 5)
-    for (int i = 0; i + 1 < kNx; i += 5) ++sides;
-  std::fprintf(out.f, "%d sides\n", sides);
-  int s = 0;
-  for (int j = 0; j + 1 < kNy; j += 5)
-    for (int i = 0; i + 1 < kNx; i += 5, ++s)
-      std::fprintf(out.f, "S%d 4 N%d N%d N%d N%d %d\n", s, NodeIndex(i, j), NodeIndex(i + 1, j),
-                   NodeIndex(i + 1, j + 1), NodeIndex(i, j + 1), 2 + s % 13);
-  *edgesOut = e;
-  *sidesOut = s;
-  return std::ferror(out.f) == 0;
-}
+// ---- generators -----------------------------------------------------------
 
-// Animation: kImages images, the plate lifted a little more at each.
-bool WriteVan(const std::string& path) {
-  File out(path);
-  if (out.f == nullptr) return false;
-  for (int k = 1; k <= kImages; ++k)
-    for (int j = 0; j < kNy; ++j)
-      for (int i = 0; i < kNx; ++i)
-        std::fprintf(out.f, "%d %d %.6f\n", i, j, NodeZ(i, j) + 0.1 * k * ModeDz(1, i, j));
-  return std::ferror(out.f) == 0;
-}
-
-// Mode file: kModes real modes (imaginary part at the reference position).
-bool WriteVmo(const std::string& path) {
-  File out(path);
-  if (out.f == nullptr) return false;
-  for (int m = 1; m <= kModes; ++m) {
-    std::fprintf(out.f, "%d 0 %.4f 0.01\n", m, 2.0 * m);
-    for (int j = 0; j < kNy; ++j)
-      for (int i = 0; i < kNx; ++i)
-        std::fprintf(out.f, "%d %d %.6f\n", i, j, NodeZ(i, j) + ModeDz(m, i, j));
-    for (int j = 0; j < kNy; ++j)
-      for (int i = 0; i < kNx; ++i) std::fprintf(out.f, "%d %d %.6f\n", i, j, NodeZ(i, j));
-  }
-  return std::ferror(out.f) == 0;
-}
-
-// Universal file in the fixed columns analysis tools write: nodes labelled
-// 1..kNodes (dataset 15), one trace line along every row with a break between
-// rows (dataset 82), and kModes real modes (datasets 55).
-bool WriteUnv(const std::string& path) {
+// Universal file as analysis tools write it: a plate of nx x ny nodes
+// (dataset 15), one trace line along every row (dataset 82), `modes` modes
+// (datasets 55), real or complex.
+bool WriteUnv(const std::string& path, int nx, int ny, int modes, bool complex) {
   File out(path);
   if (out.f == nullptr) return false;
   const char* delim = "    -1\n";
   std::fprintf(out.f, "%s%6d\n", delim, 15);
-  for (int j = 0; j < kNy; ++j)
-    for (int i = 0; i < kNx; ++i)
-      std::fprintf(out.f, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", NodeIndex(i, j) + 1, 0, 0, 11,
-                   static_cast<double>(i), static_cast<double>(j), NodeZ(i, j));
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i)
+      std::fprintf(out.f, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", j * nx + i + 1, 0, 0, 11, double(i),
+                   double(j), 0.25 * std::sin(0.05 * i) * std::cos(0.07 * j));
   std::fputs(delim, out.f);
-
-  const int entries = kNy * (kNx + 1) - 1;  // every row, a 0 between rows
+  const int entries = ny * (nx + 1) - 1;
   std::fprintf(out.f, "%s%6d\n%10d%10d%10d\nGrid rows\n", delim, 82, 1, entries, 8);
   int onLine = 0;
-  for (int j = 0; j < kNy; ++j) {
-    for (int i = 0; i <= kNx; ++i) {
-      if (i == kNx && j == kNy - 1) break;
-      std::fprintf(out.f, "%10d", i == kNx ? 0 : NodeIndex(i, j) + 1);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      if (i == nx && j == ny - 1) break;
+      std::fprintf(out.f, "%10d", i == nx ? 0 : j * nx + i + 1);
       if (++onLine == 8) {
         std::fputc('\n', out.f);
         onLine = 0;
       }
     }
-  }
   if (onLine != 0) std::fputc('\n', out.f);
   std::fputs(delim, out.f);
-
-  for (int m = 1; m <= kModes; ++m) {
-    std::fprintf(out.f, "%s%6d\nMode %d\nNormal mode\nBenchmark plate\nNONE\nNONE\n", delim, 55, m);
-    std::fprintf(out.f, "%10d%10d%10d%10d%10d%10d\n", 1, 2, 2, 8, 2, 3);
-    std::fprintf(out.f, "%10d%10d%10d%10d\n", 2, 4, 1, m);
-    std::fprintf(out.f, "%13.5E%13.5E%13.5E%13.5E\n", 2.0 * m, 1.0, 0.01, 0.0);
-    for (int j = 0; j < kNy; ++j)
-      for (int i = 0; i < kNx; ++i)
-        std::fprintf(out.f, "%10d\n%13.5E%13.5E%13.5E\n", NodeIndex(i, j) + 1, 0.0, 0.0,
-                     ModeDz(m, i, j));
+  for (int m = 1; m <= modes; ++m) {
+    std::fprintf(out.f, "%s%6d\nMode %d\nBench plate\nNONE\nNONE\nNONE\n", delim, 55, m);
+    std::fprintf(out.f, "%10d%10d%10d%10d%10d%10d\n", 1, complex ? 3 : 2, 2, 8, complex ? 5 : 2, 3);
+    std::fprintf(out.f, "%10d%10d%10d%10d\n", 2, complex ? 7 : 4, 1, m);
+    if (complex)
+      std::fprintf(out.f, "%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n", -0.1 * m, 6.0 * m, 1.0, 0.0, 0.0, 0.0);
+    else
+      std::fprintf(out.f, "%13.5E%13.5E%13.5E%13.5E\n", 2.0 * m, 1.0, 0.01, 0.0);
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const double dz = std::sin(m * kPi * i / (nx - 1)) * std::sin(kPi * j / (ny - 1));
+        if (complex)
+          std::fprintf(out.f, "%10d\n%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n", j * nx + i + 1, 0.0, 0.0, 0.0,
+                       0.0, dz, 0.1 * dz);
+        else
+          std::fprintf(out.f, "%10d\n%13.5E%13.5E%13.5E\n", j * nx + i + 1, 0.0, 0.0, dz);
+      }
     std::fputs(delim, out.f);
   }
   return std::ferror(out.f) == 0;
 }
 
-int gVolEdges = 0, gVolSides = 0;
-
-bool MakeModelFiles() {
-  char tmpl[] = "/tmp/oscivista-open-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) return false;
-  gDir = tmpl;
-  // Nothing named plate.cfg is written: the readers then apply no view file
-  // and need no GL context.
-  return WriteVol(PathOf("plate.vol"), &gVolEdges, &gVolSides) && WriteVan(PathOf("plate.van")) &&
-         WriteVmo(PathOf("plate.vmo")) && WriteUnv(PathOf("plate.unv"));
+// A .vol of `nodes` nodes along a line (no edges or sides) and its .van of
+// `images` images, each node's three positions on a line of their own.
+bool WriteVolVan(const std::string& base, int nodes, int images) {
+  {
+    File vol(base + ".vol");
+    if (vol.f == nullptr) return false;
+    std::fprintf(vol.f, "Bench line\n%d nodes\n", nodes);
+    for (int i = 0; i < nodes; ++i) std::fprintf(vol.f, "N%d %d 0 0\n", i, i);
+    std::fprintf(vol.f, "0\n0\n");
+  }
+  File van(base + ".van");
+  if (van.f == nullptr) return false;
+  for (int k = 1; k <= images; ++k)
+    for (int i = 0; i < nodes; ++i)
+      std::fprintf(van.f, "%d %.6f %.6f\n", i, 0.001 * k * std::sin(0.01 * i), 0.002 * k);
+  return std::ferror(van.f) == 0;
 }
 
-void RemoveModelFiles() {
-  if (gDir.empty()) return;
-  for (const char* name : {"plate.vol", "plate.van", "plate.vmo", "plate.unv"})
-    std::remove(PathOf(name).c_str());
-  rmdir(gDir.c_str());
+// ---- the baseline: one `wc -w` pass ----------------------------------------
+
+// Runs `wc -w path` (output discarded) and returns the CPU time it took, in
+// seconds (user and system, from the children's resource usage).
+double WcSeconds(const std::string& path) {
+  struct rusage before, after;
+  getrusage(RUSAGE_CHILDREN, &before);
+  std::vector<char*> args = {const_cast<char*>("wc"), const_cast<char*>("-w"), const_cast<char*>(path.c_str()),
+                             nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int r = posix_spawnp(&pid, "wc", &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (r != 0) return -1.0;
+  waitpid(pid, nullptr, 0);
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const struct timeval& t) { return double(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
 }
 
-long FileSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  return in ? static_cast<long>(in.tellg()) : 0;
+void Wc(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    const double s = WcSeconds(path);
+    if (s < 0) state.SkipWithError("cannot run wc");
+    state.SetIterationTime(s > 0 ? s : 1e-9);
+  }
 }
 
-void SetNodeRate(benchmark::State& state) {
-  state.counters["nodes/s"] = benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate);
-}
+// ---- progress lines into a drained pipe ------------------------------------
 
-// The universal-file reader prints progress lines (two per trace segment);
-// they go to /dev/null while it is measured, as they would to a terminal
-// nobody reads, so the report stays readable.
-class QuietStdout {
+class DrainedStdout {
  public:
-  QuietStdout() {
+  DrainedStdout() {
     std::cout.flush();
     std::fflush(stdout);
+    int p[2];
+    if (pipe(p) != 0) return;
     saved_ = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      close(null);
-    }
+    dup2(p[1], 1);
+    close(p[1]);
+    readFd_ = p[0];
+    drain_ = std::thread([fd = readFd_] {
+      char b[1 << 16];
+      while (read(fd, b, sizeof b) > 0) {
+      }
+    });
   }
-  ~QuietStdout() {
+  ~DrainedStdout() {
     std::cout.flush();
     std::fflush(stdout);
     if (saved_ >= 0) {
       dup2(saved_, 1);
       close(saved_);
     }
+    if (drain_.joinable()) drain_.join();
+    if (readFd_ >= 0) close(readFd_);
   }
 
  private:
-  int saved_ = -1;
+  int saved_ = -1, readFd_ = -1;
+  std::thread drain_;
 };
 
-// Splits the file into white-space separated tokens and nothing more.
-void TokenisePass(benchmark::State& state, const std::string& path) {
-  for (auto _ : state) {
-    std::ifstream in(path);
-    std::string token;
-    long count = 0;
-    while (in >> token) ++count;
-    benchmark::DoNotOptimize(count);
-    if (count == 0) state.SkipWithError("generated file is empty");
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
-  SetNodeRate(state);
-}
+// ---- benchmarks ------------------------------------------------------------
 
-void BM_TokeniseVol(benchmark::State& state) { TokenisePass(state, PathOf("plate.vol")); }
-BENCHMARK(BM_TokeniseVol)->Unit(benchmark::kMillisecond);
+const char* kReal = "modes.unv";
+const char* kComplex = "modes_complex.unv";
 
-void BM_OpenVolVan(benchmark::State& state) {
-  const std::string path = PathOf("plate.vol");
-  for (auto _ : state) {
-    int status = -1;
-    def_volvan scene(path.c_str(), status);
-    // 1: read in full, no view file beside it (none is written).
-    if (status != 1 || scene.nbrNodes != kNodes || scene.nbrEdges != gVolEdges ||
-        scene.nbrSides != gVolSides || scene.GetNbrImages() != kImages)
-      state.SkipWithError(("def_volvan status " + std::to_string(status)).c_str());
-  }
-  state.SetBytesProcessed(state.iterations() * (FileSize(path) + FileSize(PathOf("plate.van"))));
-  SetNodeRate(state);
-}
-BENCHMARK(BM_OpenVolVan)->Unit(benchmark::kMillisecond);
+void BM_WcUnv(benchmark::State& state, const char* name) { Wc(state, PathOf(name)); }
 
-void BM_OpenVolVmo(benchmark::State& state) {
-  const std::string path = PathOf("plate.vol");
-  for (auto _ : state) {
-    int status = -1;
-    def_volvmo scene(path.c_str(), status);
-    if (status != 1 || scene.nbrNodes != kNodes || scene.nbrEdges != gVolEdges || scene.GetNbrImages() != 50)
-      state.SkipWithError(("def_volvmo status " + std::to_string(status)).c_str());
-  }
-  SetNodeRate(state);
-}
-BENCHMARK(BM_OpenVolVmo)->Unit(benchmark::kMillisecond);
-
-void BM_TokeniseUnv(benchmark::State& state) { TokenisePass(state, PathOf("plate.unv")); }
-BENCHMARK(BM_TokeniseUnv)->Unit(benchmark::kMillisecond);
-
-void BM_OpenUff(benchmark::State& state) {
-  const std::string path = PathOf("plate.unv");
-  const int segments = (kNx - 1) * kNy;
-  QuietStdout quiet;
+void BM_OpenAndModes2To10(benchmark::State& state, const char* name) {
+  const std::string path = PathOf(name);
+  DrainedStdout drained;
   for (auto _ : state) {
     int status = -1;
     def_uff scene(path.c_str(), path.c_str(), status);
-    if (status != 0 || scene.nbrNodes != kNodes || scene.nbrEdges != segments || scene.GetNbrImages() != 50)
-      state.SkipWithError(("def_uff status " + std::to_string(status)).c_str());
+    if (status != 0) state.SkipWithError("the model did not open");
+    for (int m = 2; m <= 10; ++m)
+      if (scene.LoadMode(m) != 0) state.SkipWithError("a mode did not load");
   }
-  SetNodeRate(state);
 }
-BENCHMARK(BM_OpenUff)->Unit(benchmark::kMillisecond);
+
+// Where mode k's dataset starts and the next begins (the end of the file for the last).
+std::pair<long long, long long> ModeBytes(def_uff& s, int k) {
+  const long long from = s.modeOffsets[static_cast<std::size_t>(k - 1)].offset;
+  long long to = -1;
+  if (static_cast<std::size_t>(k) < s.modeOffsets.size()) to = s.modeOffsets[static_cast<std::size_t>(k)].offset;
+  return {from, to};
+}
+
+void BM_LoadModeAlone(benchmark::State& state) {
+  const std::string path = PathOf(kReal);
+  DrainedStdout drained;
+  int status = -1;
+  def_uff scene(path.c_str(), path.c_str(), status);
+  scene.LoadMode(10);  // every mode's offset known
+  const int k = static_cast<int>(state.range(0));
+  for (auto _ : state)
+    if (scene.LoadMode(k) != 0) state.SkipWithError("the mode did not load");
+}
+
+// wc -w over a copy of mode k's bytes (made once).
+void BM_WcMode(benchmark::State& state) {
+  const std::string path = PathOf(kReal);
+  const int k = static_cast<int>(state.range(0));
+  const std::string copy = PathOf("mode" + std::to_string(k) + ".txt");
+  {
+    std::pair<long long, long long> bytes;
+    {
+      DrainedStdout drained;
+      int status = -1;
+      def_uff scene(path.c_str(), path.c_str(), status);
+      scene.LoadMode(10);
+      bytes = ModeBytes(scene, k);
+    }
+    FILE* in = std::fopen(path.c_str(), "rb");
+    File out(copy);
+    if (in == nullptr || out.f == nullptr) {
+      if (in != nullptr) std::fclose(in);
+      state.SkipWithError("cannot copy the mode");
+      return;
+    }
+    std::fseek(in, static_cast<long>(bytes.first), SEEK_SET);
+    std::vector<char> b(1 << 16);
+    long long left = bytes.second < 0 ? -1 : bytes.second - bytes.first;
+    for (;;) {
+      std::size_t want = b.size();
+      if (left >= 0 && static_cast<long long>(want) > left) want = static_cast<std::size_t>(left);
+      const std::size_t n = want == 0 ? 0 : std::fread(b.data(), 1, want, in);
+      if (n == 0) break;
+      std::fwrite(b.data(), 1, n, out.f);
+      if (left >= 0) left -= static_cast<long long>(n);
+    }
+    std::fclose(in);
+  }
+  Wc(state, copy);
+  std::remove(copy.c_str());
+}
+
+constexpr int kAnimNodes = 10000, kAnimImages = 1000;
+
+void BM_OpenVolVan(benchmark::State& state) {
+  const std::string vol = PathOf("anim.vol");
+  for (auto _ : state) {
+    int status = -1;
+    def_volvan scene(vol.c_str(), status);
+    if (status != 1 || scene.nbrImages != kAnimImages) state.SkipWithError("the animation did not open");
+  }
+}
+
+void BM_WcVan(benchmark::State& state) { Wc(state, PathOf("anim.van")); }
+
+void BM_PreviousFrameAt1000(benchmark::State& state) {
+  int status = -1;
+  def_volvan scene(PathOf("anim.vol").c_str(), status);
+  scene.LoadImage(1000);
+  for (auto _ : state) {
+    scene.LoadImage(scene.curImage - 1);  // Previous Frame
+    state.PauseTiming();
+    scene.Next();
+    state.ResumeTiming();
+  }
+}
+
+void BM_NextFrameAt1000(benchmark::State& state) {
+  int status = -1;
+  def_volvan scene(PathOf("anim.vol").c_str(), status);
+  scene.LoadImage(999);
+  for (auto _ : state) {
+    scene.Next();
+    state.PauseTiming();
+    scene.LoadImage(999);
+    state.ResumeTiming();
+  }
+}
+
+// Peak resident memory of a fresh process that opens `vol` and steps once.
+long PeakMemoryKb(const std::string& vol) {
+  std::vector<char*> args = {const_cast<char*>(gSelf.c_str()), const_cast<char*>("--peak-memory-of"),
+                             const_cast<char*>(vol.c_str()), nullptr};
+  int p[2];
+  if (pipe(p) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, p[1], 1);
+  pid_t pid = -1;
+  const int r = posix_spawn(&pid, gSelf.c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(p[1]);
+  char text[64] = {0};
+  if (r == 0) {
+    const ssize_t n = read(p[0], text, sizeof text - 1);
+    (void)n;
+    waitpid(pid, nullptr, 0);
+  }
+  close(p[0]);
+  return std::atol(text);
+}
+
+int PeakMemoryChild(const char* vol) {
+  int status = -1;
+  {
+    def_volvan scene(vol, status);
+    scene.LoadImage(scene.nbrImages);
+    scene.LoadImage(1);
+  }
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("%ld\n", ru.ru_maxrss);
+  return status <= 1 ? 0 : 1;
+}
+
+// ---- ratios in CPU time, each beside its target -----------------------------
+
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  TargetReporter() : ConsoleReporter(isatty(1) ? OO_Color : OO_None) {}
+  void Add(std::string what, std::string baseline, double target) {
+    pairs_.push_back({std::move(what), std::move(baseline), target});
+  }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        // wc runs in a child: its CPU time is what the run reports as its
+        // (manual) time.
+      {
+        std::string name = run.benchmark_name();
+        const std::string manual = "/manual_time";
+        const bool child = name.size() > manual.size() &&
+                           name.compare(name.size() - manual.size(), manual.size(), manual) == 0;
+        if (child) name.resize(name.size() - manual.size());
+        cpu_[name] = (child ? run.real_accumulated_time : run.cpu_accumulated_time) /
+                     static_cast<double>(run.iterations);
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
+    out << "\nRatios of CPU time per iteration (same run, same input on both sides):\n";
+    for (const auto& p : pairs_) {
+      const auto a = cpu_.find(p.what), b = cpu_.find(p.baseline);
+      if (a == cpu_.end() || b == cpu_.end() || b->second <= 0) continue;
+      Line(p.what + " / " + p.baseline, a->second / b->second, p.target);
+    }
+  }
+  void Line(const std::string& what, double ratio, double target) {
+    char line[512];
+    std::snprintf(line, sizeof line, "  %-70s = %7.2f   target <= %4.2f  %s\n", what.c_str(), ratio, target,
+                  ratio <= target ? "holds" : "MISSED");
+    GetOutputStream() << line;
+  }
+
+ private:
+  struct Pair {
+    std::string what, baseline;
+    double target;
+  };
+  std::vector<Pair> pairs_;
+  std::map<std::string, double> cpu_;
+};
+
+bool MakeInputs() {
+  char tmpl[] = "/tmp/oscivista-open-bench-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return false;
+  gDir = tmpl;
+  // Nothing named *.cfg is written: the readers then apply no view file and
+  // need no GL context.
+  return WriteUnv(PathOf(kReal), 400, 250, 10, false) && WriteUnv(PathOf(kComplex), 400, 250, 10, true) &&
+         WriteVolVan(PathOf("anim"), kAnimNodes, kAnimImages) && WriteVolVan(PathOf("short"), 100, 1000) &&
+         WriteVolVan(PathOf("long"), 100, 100000);
+}
+
+void RemoveInputs() {
+  for (const char* n : {"modes.unv", "modes_complex.unv", "anim.vol", "anim.van", "short.vol", "short.van",
+                        "long.vol", "long.van"})
+    std::remove(PathOf(n).c_str());
+  rmdir(gDir.c_str());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--peak-memory-of") == 0) return PeakMemoryChild(argv[2]);
+  gSelf = argv[0];
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!MakeModelFiles()) {
-    std::fprintf(stderr, "open_model_bench: cannot write the model files in /tmp\n");
-    RemoveModelFiles();
+  std::fprintf(stderr, "open_model_bench: writing the inputs (about 600 MB in /tmp)...\n");
+  if (!MakeInputs()) {
+    std::fprintf(stderr, "open_model_bench: cannot write the inputs in /tmp\n");
+    RemoveInputs();
     return 1;
   }
-  RatioReporter reporter;
-  reporter.AddRatio("BM_OpenVolVan", "BM_TokeniseVol");
-  reporter.AddRatio("BM_OpenVolVmo", "BM_TokeniseVol");
-  reporter.AddRatio("BM_OpenUff", "BM_TokeniseUnv");
-  reporter.AddRatio("BM_OpenUff", "BM_TokeniseVol");
+  benchmark::RegisterBenchmark("WcUnv/real", BM_WcUnv, kReal)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OpenAndModes2To10/real", BM_OpenAndModes2To10, kReal)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("WcUnv/complex", BM_WcUnv, kComplex)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OpenAndModes2To10/complex", BM_OpenAndModes2To10, kComplex)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("LoadModeAlone", BM_LoadModeAlone)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("WcMode", BM_WcMode)->Arg(2)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("OpenVolVan", BM_OpenVolVan)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("WcVan", BM_WcVan)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PreviousFrameAt1000", BM_PreviousFrameAt1000)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("NextFrameAt1000", BM_NextFrameAt1000)->Unit(benchmark::kMillisecond);
+
+  TargetReporter reporter;
+  reporter.Add("OpenAndModes2To10/real", "WcUnv/real", 2.0);
+  reporter.Add("OpenAndModes2To10/complex", "WcUnv/complex", 2.0);
+  reporter.Add("LoadModeAlone/2", "WcMode/2", 2.0);
+  reporter.Add("LoadModeAlone/10", "WcMode/10", 2.0);
+  reporter.Add("PreviousFrameAt1000", "NextFrameAt1000", 3.0);
+  reporter.Add("OpenVolVan", "WcVan", 1.5);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const long shortKb = PeakMemoryKb(PathOf("short.vol"));
+  const long longKb = PeakMemoryKb(PathOf("long.vol"));
+  std::printf("\nPeak memory: 100 nodes with 1,000 images %ld kB, with 100,000 images %ld kB\n", shortKb, longKb);
+  if (shortKb > 0) reporter.Line("PeakMemory(100,000 images) / PeakMemory(1,000 images)", double(longKb) / shortKb, 1.1);
   benchmark::Shutdown();
-  RemoveModelFiles();
+  RemoveInputs();
   return 0;
 }

@@ -2,17 +2,13 @@
 // scenes, the line skip and the configuration step.
 #include "readers/geometry.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cfloat>
 #include <climits>
-#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <locale>
 #include <new>
 
+#include "readers/file_reader.h"
+#include "readers/numbers.h"
 #include "readers/volume.h"
 #include "scene/render.h"
 #include "view/config.h"
@@ -95,9 +91,24 @@ bool Fits(long long count, long long minBytes, long long fileSize) {
   return count <= (fileSize + 1) / minBytes;
 }
 
-// Positions are drawn in single precision: a coordinate beyond its range
-// could not be converted.
-bool IsCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+// Arrays grow with the records actually read, so that a count the file does
+// not back with records never sizes an allocation: they start small and
+// double up to the declared count, which they reach exactly. False when
+// memory ran out.
+template <typename T>
+bool GrowTo(T*& array, std::size_t used, std::size_t& capacity, std::size_t needed, std::size_t count) {
+  if (needed <= capacity) return true;
+  std::size_t next = capacity < 512 ? 512 : capacity * 2;
+  if (next > count) next = count;
+  if (next < needed) next = needed;
+  T* grown = new (std::nothrow) T[next]();
+  if (grown == nullptr) return false;
+  for (std::size_t i = 0; i < used; ++i) grown[i] = array[i];
+  delete[] array;
+  array = grown;
+  capacity = next;
+  return true;
+}
 
 // The status of a number that could not be read: memory that ran out inside
 // the extraction leaves the stream bad, anything else is malformed text.
@@ -134,7 +145,9 @@ bool ReadToken(std::istream& in, char* buf, std::size_t cap, std::size_t& len) {
   int c = sb->sgetc();
   while (c != eof && IsBlank(c)) c = sb->snextc();
   while (c != eof && !IsBlank(c)) {
-    if (len + 1 < cap) buf[len] = static_cast<char>(c);
+    // A NUL byte is kept as a blank, which no token holds otherwise: the
+    // token keeps its full length and never equals one without it.
+    if (len + 1 < cap) buf[len] = c == '\0' ? ' ' : static_cast<char>(c);
     ++len;
     c = sb->snextc();
   }
@@ -151,59 +164,39 @@ std::string CompanionName(const char* fileName, const char* ext) {
   return std::string(fileName) + ext;
 }
 
-int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fullName,
-                 const ModalArrays* modal) {
-  fileName[0] = '\0';
-  fullName.clear();
-  // Paths shorter than 4 characters, or longer than the system allows,
-  // cannot name a model and its companions.
-  if (path == nullptr) return 6;
-  const std::size_t pathLen = strnlen(path, PATH_MAX);
-  if (pathLen < 4 || pathLen >= PATH_MAX) return 6;
-  fullName.assign(path, pathLen - 4);
-  const std::size_t kept = std::min<std::size_t>(pathLen - 4, 199);
-  std::memcpy(fileName, path, kept);
-  fileName[kept] = '\0';
+namespace {
 
-  std::ifstream in;
-  in.imbue(std::locale::classic());
-  in.open(path);
-  if (!in.good()) return 6;
-
-  long long fileSize = -1;
-  struct stat st;
-  if (stat(path, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return 6;
-    if (S_ISREG(st.st_mode)) fileSize = static_cast<long long>(st.st_size);
-  }
-
+// The geometry from an open file; ReadGeometry below maps read errors.
+int ReadGeometryFrom(def_scene& s, InFile& in, const ModalArrays* modal) {
+  const long long fileSize = static_cast<long long>(in.file().identity().size);
   if (!ReadTitle(in)) return 4;
 
   // Nodes: every record holds a name and three numbers, 7 bytes at least.
   int n = 0;
   if (ReadCount(in, n) != Count::kRead || n <= 0) return 4;
   if (!Fits(n, 8, fileSize)) return 4;
-  def_node* nodes = new (std::nothrow) def_node[n]();
-  if (nodes == nullptr) return 5;
-  s.nodes = nodes;
-  s.nbrNodes = n;
-  const std::size_t n3 = 3 * static_cast<std::size_t>(n);
-  if (modal != nullptr) {
-    double** arrays[3] = {modal->refPos, modal->realPos, modal->imagPos};
-    for (double** a : arrays) {
-      *a = new (std::nothrow) double[n3]();
-      if (*a == nullptr) return 5;
-    }
-  }
+  const std::size_t count = static_cast<std::size_t>(n);
+  std::size_t capacity = 0;
+  s.nbrNodes = 0;
 
   s.xMin = s.yMin = s.zMin = 1e10f;
   s.xMax = s.yMax = s.zMax = -1e10f;
   for (int i = 0; i < n; ++i) {
-    def_node& nd = nodes[i];
+    const std::size_t have = capacity;
+    if (!GrowTo(s.nodes, static_cast<std::size_t>(i), capacity, static_cast<std::size_t>(i) + 1, count))
+      return 5;
+    if (modal != nullptr && capacity != have) {
+      double** arrays[3] = {modal->refPos, modal->realPos, modal->imagPos};
+      for (double** a : arrays) {
+        std::size_t c3 = 3 * have;
+        if (!GrowTo(*a, 3 * static_cast<std::size_t>(i), c3, 3 * capacity, 3 * count)) return 5;
+      }
+    }
+    def_node& nd = s.nodes[i];
     if (!ReadName(in, nd.name, kNodeNameField)) return 4;
     double x, y, z;
-    if (!(in >> x >> y >> z)) return NumberFault(in);
-    if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return 4;
+    if (!ExtractNumber(in, x) || !ExtractNumber(in, y) || !ExtractNumber(in, z)) return NumberFault(in);
+    if (!FitsInFloat(x) || !FitsInFloat(y) || !FitsInFloat(z)) return 4;
     toeol(in);
     nd.x = x;
     nd.y = y;
@@ -221,6 +214,7 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fu
       ref[2] = z;
       // realPos and imagPos were zeroed when created.
     }
+    s.nbrNodes = i + 1;
   }
 
   s.quadric = NewSceneQuadric();
@@ -232,14 +226,15 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fu
   if (ce == Count::kMalformed || e < 0) return 4;
   if (e > 0) {
     if (!Fits(e, 8, fileSize)) return 4;
-    def_edge* edges = new (std::nothrow) def_edge[e]();
-    if (edges == nullptr) return 5;
-    s.edges = edges;
-    s.nbrEdges = e;
+    std::size_t cap = 0;
     char n1[kRefNameField];
     char n2[kRefNameField];
     for (int i = 0; i < e; ++i) {
-      def_edge& ed = edges[i];
+      if (!GrowTo(s.edges, static_cast<std::size_t>(i), cap, static_cast<std::size_t>(i) + 1,
+                  static_cast<std::size_t>(e)))
+        return 5;
+      s.nbrEdges = i + 1;
+      def_edge& ed = s.edges[i];
       if (!ReadName(in, ed.name, kLabelField)) return 4;
       if (!ReadName(in, n1, kRefNameField)) return 4;
       if (!ReadName(in, n2, kRefNameField)) return 4;
@@ -258,27 +253,29 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fu
   if (cs == Count::kMalformed || sc < 0) return 4;
   if (sc > 0) {
     if (!Fits(sc, 8, fileSize)) return 4;
-    def_side* sides = new (std::nothrow) def_side[sc]();
-    if (sides == nullptr) return 5;
-    s.sides = sides;
-    s.nbrSides = sc;
+    std::size_t cap = 0;
     char vn[kRefNameField];
     for (int i = 0; i < sc; ++i) {
-      def_side& sd = sides[i];
+      if (!GrowTo(s.sides, static_cast<std::size_t>(i), cap, static_cast<std::size_t>(i) + 1,
+                  static_cast<std::size_t>(sc)))
+        return 5;
+      s.nbrSides = i + 1;
+      def_side& sd = s.sides[i];
       if (!ReadName(in, sd.name, kLabelField)) return 4;
       int nv = 0;
       if (!(in >> nv)) return NumberFault(in);
       if (nv <= 0) return 4;
       // Every vertex name needs two bytes with its separator.
       if (!Fits(nv, 2, fileSize)) return 4;
-      int* vertices = new (std::nothrow) int[nv]();
-      if (vertices == nullptr) return 5;
-      sd.vertices = vertices;
-      sd.nbrVertices = nv;
+      std::size_t vcap = 0;
       for (int k = 0; k < nv; ++k) {
+        if (!GrowTo(sd.vertices, static_cast<std::size_t>(k), vcap, static_cast<std::size_t>(k) + 1,
+                    static_cast<std::size_t>(nv)))
+          return 5;
+        sd.nbrVertices = k + 1;
         if (!ReadName(in, vn, kRefNameField)) return 4;
-        vertices[k] = s.GetNumNodeOfName(vn);
-        if (vertices[k] == -1) return 4;
+        sd.vertices[k] = s.GetNumNodeOfName(vn);
+        if (sd.vertices[k] == -1) return 4;
       }
       int color = 0;
       if (!(in >> color)) return NumberFault(in);
@@ -287,6 +284,31 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fu
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fullName,
+                 const ModalArrays* modal) {
+  fileName[0] = '\0';
+  fullName.clear();
+  // Paths shorter than 4 characters, or longer than the system allows,
+  // cannot name a model and its companions.
+  if (path == nullptr) return 6;
+  const std::size_t pathLen = strnlen(path, PATH_MAX);
+  if (pathLen < 4 || pathLen >= PATH_MAX) return 6;
+  fullName.assign(path, pathLen - 4);
+  const std::size_t kept = std::min<std::size_t>(pathLen - 4, 199);
+  std::memcpy(fileName, path, kept);
+  fileName[kept] = '\0';
+
+  // Only a regular file is opened, without blocking; a read that fails at
+  // any point makes it a file that cannot be read.
+  InFile in(256 * 1024);
+  in.open(path);
+  if (!in.good()) return 6;
+  const int status = ReadGeometryFrom(s, in, modal);
+  return in.read_error() ? 6 : status;
 }
 
 void ApplyModelConfig(const char* fileName, int& status) {

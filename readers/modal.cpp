@@ -74,3 +74,24 @@ void ModalNext(def_scene& s, const double* refPos, const double* realPos,
   ++s.curImage;
   WriteShape(s, refPos, realPos, imagPos, ampMax, s.curImage, false);
 }
+
+bool ModeShapesFinite(const def_scene& s, const double* refPos, const double* realPos,
+                      const double* imagPos, double ampMax) {
+  if (s.nodes == nullptr || refPos == nullptr || realPos == nullptr || imagPos == nullptr) return true;
+  // The diagonal as the shape takes it: differences in double precision.
+  const double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
+  const double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
+  const double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
+  const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!std::isfinite(d) || !std::isfinite(ampMax) || !(ampMax > 0.0)) return false;
+  for (long j = 0; j < 3L * s.nbrNodes; ++j) {
+    const double ref = refPos[j];
+    const double t1 = ((realPos[j] - ref) * 0.05) * d;
+    const double t2 = ((imagPos[j] - ref) * 0.05) * d;
+    // |cos| and |sin| are at most 1 and every step rounds monotonically, so
+    // this sum bounds the coordinate of every image.
+    const double bound = std::fabs(ref) + std::fabs(t1) / ampMax + std::fabs(t2) / ampMax;
+    if (!std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(bound)) return false;
+  }
+  return true;
+}

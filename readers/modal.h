@@ -13,3 +13,8 @@ void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,
                     const double* imagPos, double ampMax, int k);
 void ModalNext(def_scene& s, const double* refPos, const double* realPos,
                const double* imagPos, double ampMax);
+
+// True when every image of the mode puts every node at finite coordinates
+// (a mode that would not is faulty). The bound used holds for every phase.
+bool ModeShapesFinite(const def_scene& s, const double* refPos, const double* realPos,
+                      const double* imagPos, double ampMax);

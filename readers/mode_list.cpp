@@ -4,18 +4,21 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <locale>
 #include <new>
 
+#include "readers/file_reader.h"
 #include "readers/uff_text.h"
 
 std::vector<ModeSummary> ListVmoModes(const char* path, int nbrNodes, const double* refPos) {
   std::vector<ModeSummary> modes;
   if (path == nullptr || nbrNodes < 0) return modes;
-  std::ifstream in;
-  in.imbue(std::locale::classic());
-  in.open(path);
+  // Regular files only, never blocking, read errors as the file's end.
+  InFile in(64 * 1024);
+  try {
+    in.open(path);
+  } catch (const std::bad_alloc&) {
+    return modes;
+  }
   if (!in.is_open()) return modes;
   const long values = 3L * nbrNodes;
   try {
@@ -83,7 +86,12 @@ bool ReadHeader(std::istream& in, char** words, ModeSummary& m) {
 std::vector<ModeSummary> ListUffModes(const char* path) {
   std::vector<ModeSummary> modes;
   if (path == nullptr) return modes;
-  std::ifstream in(path);
+  InFile in(64 * 1024);
+  try {
+    in.open(path);
+  } catch (const std::bad_alloc&) {
+    return modes;
+  }
   if (!in.is_open()) return modes;
   try {
     WordTable table;

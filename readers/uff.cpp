@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <locale.h>
 #include <new>
 
+#include "readers/file_reader.h"
 #include "readers/modal.h"
+#include "readers/numbers.h"
 #include "readers/uff_text.h"
 #include "scene/render.h"
 
@@ -32,9 +33,17 @@ class ProgressOut {
     return *this;
   }
   ProgressOut& operator<<(long long v) {
-    char text[32];
-    int n = std::snprintf(text, sizeof text, "%lld", v);
-    Put(text, static_cast<size_t>(n));
+    // Decimal digits without the formatting machinery.
+    char text[24];
+    char* end = text + sizeof text;
+    char* q = end;
+    unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+      *--q = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (v < 0) *--q = '-';
+    Put(q, static_cast<size_t>(end - q));
     return *this;
   }
   ProgressOut& operator<<(int v) { return *this << static_cast<long long>(v); }
@@ -89,7 +98,7 @@ bool IsWord(const char* word, const char* text) { return std::strcmp(word, text)
 
 // Positions beyond the single-precision range would make the bounding box,
 // and every shape scaled by its diagonal, infinite.
-bool IsCoordinate(double v) { return std::isfinite(v) && std::isfinite(static_cast<float>(v)); }
+bool IsCoordinate(double v) { return FitsInFloat(v); }
 
 // Counting pass and reading pass must agree; counts larger than these come
 // only from damaged or hostile files and could not be allocated anyway.
@@ -97,9 +106,14 @@ constexpr long long MAX_NODES = 0x7fffffff / 4;
 constexpr long long MAX_EDGES = 0x7fffffff / 4;
 
 // Dataset 82 up to its entries: record 1 (N in its second word) and record 2.
-int ReadTraceHeader(std::istream& in, char** words, long& n) {
+int ReadTraceHeader(InFile& in, char** words, long& n, long long at = -1, long long* found = nullptr) {
   int count = 0;
-  if (FindNextUff(in, 82, words) != 0) return 4;
+  if (at >= 0) {
+    if (!in.seek(at)) return 4;
+  } else {
+    if (FindNextUff(in, 82, words) != 0) return 4;
+    if (found != nullptr && in.good()) *found = in.tell();
+  }
   if (GetWordsInLine(in, count, words) != 0 || count < 2) return 3;
   n = UffToLong(words[1]);
   if (GetWordsInLine(in, count, words) != 0) return 3;
@@ -118,16 +132,33 @@ void ResetToReference(def_uff& s) {
   s.nbrImages = 0;
 }
 
-int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
+// GetNumNodeOfName(label), trying first the node that follows the one found
+// last: when it has that name and no later node has it, it is the answer.
+int NodeOfLabel(def_uff& s, const char* label, int guess) {
+  if (guess >= 0 && guess < s.nbrNodes && static_cast<size_t>(s.nbrNodes) == s.lastOfName.size() &&
+      s.lastOfName[static_cast<size_t>(guess)] != 0 && std::strcmp(s.nodes[guess].name, label) == 0)
+    return guess;
+  return s.GetNumNodeOfName(label);
+}
+
+int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   int count = 0;
   if (geometryPath == nullptr) return 6;
 
   // Node count.
   long long nodeCount = 0;
+  // Where the first two passes found datasets 15 and 82 (just after their
+  // number lines) in the file they read: the last two passes go there.
+  long long at15 = -1, at82 = -1;
+  FileIdentity id;
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     if (FindNextUff(in, 15, words) != 0) return 8;
+    if (in.good()) {
+      at15 = in.tell();
+      id = in.file().identity();
+    }
     for (;;) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
       if (count == 1 && IsWord(words[0], "-1")) break;
@@ -140,10 +171,11 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   // Segment count: consecutive entries form a segment unless either is "0".
   long long segmentCount = 0;
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     long n = 0;
-    int r = ReadTraceHeader(in, words, n);
+    int r = ReadTraceHeader(in, words, n, -1, &at82);
+    if (in.file().identity() != id) at82 = -1;
     if (r != 0) return r;
     char previous[UFF_WORD_SIZE] = "";
     char current[UFF_WORD_SIZE] = "";
@@ -179,10 +211,15 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
 
   // Node pass.
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     Out() << "Third reading\n";
-    if (FindNextUff(in, 15, words) != 0) return 8;
+    // Dataset 15 where the first pass found it, while the file is the same.
+    if (at15 >= 0 && in.file().identity() == id) {
+      if (!in.seek(at15)) return 8;
+    } else if (FindNextUff(in, 15, words) != 0) {
+      return 8;
+    }
     s.xMin = s.yMin = s.zMin = 1e10f;
     s.xMax = s.yMax = s.zMax = -1e10f;
     for (long long i = 0; i < nodeCount; ++i) {
@@ -194,7 +231,8 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
       double z = UffToDouble(words[6]);
       if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return 7;
       def_node& node = s.nodes[i];
-      std::snprintf(node.name, sizeof node.name, "%s", words[0]);
+      // Words hold at most 29 characters: they fit the name.
+      std::memcpy(node.name, words[0], std::strlen(words[0]) + 1);
       node.x = x;
       node.y = y;
       node.z = z;
@@ -212,30 +250,41 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
     }
     if (FindNextMinusOne(in, words) != 0) return 7;
     s.nbrNodes = static_cast<int>(nodeCount);
+    s.lastOfName.assign(static_cast<size_t>(nodeCount), 0);
+    for (long long i = 0; i < nodeCount; ++i)
+      s.lastOfName[static_cast<size_t>(i)] = s.GetNumNodeOfName(s.nodes[i].name) == i ? 1 : 0;
   }
   Out() << "Fourth reading for the edges\n";
 
   // Segment pass. Entries keep up to 29 characters, like the node labels,
   // so an entry matches the label written the same way in dataset 15.
   {
-    std::ifstream in(geometryPath);
+    InFile in(geometryPath);
     if (!in.is_open()) return 6;
     Out() << "Fourth reading\n";
     long n = 0;
-    int r = ReadTraceHeader(in, words, n);
+    int r = ReadTraceHeader(in, words, n, at82 >= 0 && in.file().identity() == id ? at82 : -1);
     if (r != 0) return r;
     s.nbrEdges = 0;
     char previous[UFF_WORD_SIZE] = "";
     char current[UFF_WORD_SIZE] = "";
     if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return 3;
+    int previousIndex = -1;  // index of `previous` when it was looked up
+    int nextNode = 0;
     for (long i = 1; i < n; ++i) {
       std::memcpy(previous, current, sizeof previous);
       if (ReadUffToken(in, current, sizeof current) != 0) return 3;
-      if (IsWord(previous, "0") || IsWord(current, "0")) continue;
+      if (IsWord(previous, "0") || IsWord(current, "0")) {
+        previousIndex = -1;
+        continue;
+      }
       // The file changed since it was counted: never write past the array.
       if (s.nbrEdges >= segmentCount) return 3;
-      int a = s.GetNumNodeOfName(previous);
-      int b = s.GetNumNodeOfName(current);
+      // The previous entry was looked up as the current one of the pair before.
+      int a = previousIndex >= 0 ? previousIndex : NodeOfLabel(s, previous, nextNode);
+      int b = NodeOfLabel(s, current, a + 1);
+      previousIndex = b;
+      nextNode = b + 1;
       def_edge& edge = s.edges[s.nbrEdges++];
       edge.node1 = a;
       edge.node2 = b;
@@ -249,6 +298,16 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   }
 
   Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
+  return 0;
+}
+
+// The four passes over the geometry file, then mode 1. A read that fails in
+// any pass makes the geometry file one that cannot be read (6).
+int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
+  const long long errors = FileReadErrors();
+  const int status = ReadGeometryPasses(s, geometryPath, words);
+  if (FileReadErrors() != errors) return 6;
+  if (status != 0) return status;
   // A path that does not fit is not cut short (that could name another
   // file): it is treated as a modal file that cannot be opened.
   if (modalPath != nullptr && strnlen(modalPath, PATH_MAX) < PATH_MAX) {
@@ -305,17 +364,40 @@ int ReadMode(def_uff& s, int n) {
   if (n < 1) return 1;
   // A scene whose construction stopped early has nothing to move.
   if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 1;
-  std::ifstream in(s.fullName);
+  InFile in(s.fullName.c_str());
   if (!in.is_open()) return 1;
   WordTable table;
   char** words = table.words;
   if (words == nullptr) return 1;
   int count = 0;
 
-  for (int i = 1; i < n; ++i) {
-    if (FindNextUff(in, 55, words) != 0 || FindNextMinusOne(in, words) != 0) return 1;
+  // Mode n is the n-th dataset 55. Datasets found before are reached by
+  // their offsets while the file is unchanged; the search goes on from the
+  // last one known, exactly as a search from the start would pass it.
+  const FileIdentity id = in.file().identity();
+  if (id != s.modeIdentity) {
+    s.modeOffsets.clear();
+    s.modeIdentity = id;
   }
-  if (FindNextUff(in, 55, words) != 0) return 1;
+  const std::size_t wanted = static_cast<std::size_t>(n);
+  if (wanted <= s.modeOffsets.size()) {
+    if (!in.seek(s.modeOffsets[wanted - 1].offset)) return 1;
+  } else {
+    std::size_t found = 0;
+    if (!s.modeOffsets.empty()) {
+      found = s.modeOffsets.size();
+      if (!in.seek(s.modeOffsets.back().offset) || FindNextMinusOne(in, words) != 0) return 1;
+    }
+    for (;;) {
+      if (FindNextUff(in, 55, words) != 0) return 1;
+      ++found;
+      // Only a position the search reached with the file still readable
+      // can stand for it.
+      if (in.good() && s.modeOffsets.size() == found - 1) s.modeOffsets.push_back({in.tell(), 55});
+      if (found == wanted) break;
+      if (FindNextMinusOne(in, words) != 0) return 1;
+    }
+  }
   for (int record = 1; record <= 5; ++record) {
     if (GetWordsInLine(in, count, words) != 0) return 2;
   }
@@ -345,6 +427,7 @@ int ReadMode(def_uff& s, int n) {
 
   s.ampMax = 1e-9;
   bool faulty = false;
+  int nextNode = 0;  // the node a record in node order would name next
   const int expected = (complex ? 6 : 3) * (rotations ? 2 : 1);
   for (;;) {
     if (GetWordsInLine(in, count, words) != 0) {
@@ -358,7 +441,8 @@ int ReadMode(def_uff& s, int n) {
       continue;
     }
     if (IsWord(words[0], "-1")) continue;
-    int k = s.GetNumNodeOfName(words[0]);
+    int k = NodeOfLabel(s, words[0], nextNode);
+    if (k >= 0) nextNode = k + 1;
     Out() << "Node " << words[0] << '\n';
     if (k < 0) {
       faulty = true;
@@ -402,6 +486,8 @@ int ReadMode(def_uff& s, int n) {
   }
   in.close();
 
+  // A mode whose shape would leave the finite range at some image is faulty.
+  if (!faulty && !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) faulty = true;
   if (faulty) {
     s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
     ResetToReference(s);
@@ -441,7 +527,14 @@ def_uff::~def_uff() {
 int def_uff::LoadMode(int n) {
   int result;
   try {
+    // A read that fails makes the modal file one that cannot be read (1).
+    const long long errors = FileReadErrors();
     result = ReadMode(*this, n);
+    if (FileReadErrors() != errors) {
+      frequency = damping = modeValue1 = modeValue2 = 0.0f;
+      ResetToReference(*this);
+      result = 1;
+    }
   } catch (const std::bad_alloc&) {
     frequency = damping = modeValue1 = modeValue2 = 0.0f;
     ResetToReference(*this);

@@ -3,8 +3,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "readers/file_reader.h"
 #include "scene/scene.h"
+
+// Where a mode dataset of a modal universal file starts: the offset of its
+// first record (just after its number line) and the dataset's number.
+struct UffModeOffset {
+  long long offset;
+  int dataset;
+};
 
 class def_uff final : public def_scene {
  public:
@@ -18,6 +27,14 @@ class def_uff final : public def_scene {
   float modeValue2 = 0.0f;
   float frequency = 0.0f;
   float damping = 0.0f;
+  // Mode k's dataset is entry k - 1, found while modes were looked for;
+  // usable only while the modal file is the one searched (modeIdentity).
+  std::vector<UffModeOffset> modeOffsets;
+  FileIdentity modeIdentity;
+  // lastOfName[i] != 0 when no later node has node i's name: mode records
+  // usually follow the node order, and such a node is then found without a
+  // search.
+  std::vector<char> lastOfName;
 
   def_uff(const char* geometryPath, const char* modalPath, int& status);
   ~def_uff();

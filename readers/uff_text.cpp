@@ -2,6 +2,7 @@
 // and dataset search, and locale-independent number conversion.
 #include "readers/uff_text.h"
 
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include <locale.h>
 #include <new>
 #include <streambuf>
+#include <system_error>
+
+#include "readers/file_reader.h"
 
 namespace {
 
@@ -47,9 +51,58 @@ void DeleteWordTable(char** words) {
 // Words past the table's 20 entries are counted but not stored, and a word
 // keeps its first 29 characters: the count stays exact for the callers that
 // compare it, and nothing is written past the table.
+namespace {
+
+// GetWordsInLine over a file's block buffer: the same steps, taking
+// characters straight from the buffer instead of one call each.
+int GetWordsInBlock(std::istream& in, FileBuf& fb, int& count, char** words) {
+  const int eof = std::char_traits<char>::eof();
+  const char* p = fb.cur();
+  const char* e = fb.end();
+  auto peek = [&]() -> int {
+    if (p == e) {
+      fb.advance_to(p);
+      if (!fb.refill()) return eof;
+      p = fb.cur();
+      e = fb.end();
+    }
+    return static_cast<unsigned char>(*p);
+  };
+  int c = peek();
+  for (;;) {
+    while (IsBlank(c)) {
+      ++p;
+      c = peek();
+    }
+    int len = 0;
+    char* word = count < UFF_MAX_WORDS ? words[count] : nullptr;
+    while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
+      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = c == '\0' ? ' ' : static_cast<char>(c);
+      if (len < UFF_WORD_SIZE) ++len;
+      ++p;
+      c = peek();
+    }
+    if (len > 0) {
+      if (word != nullptr) word[len < UFF_WORD_SIZE - 1 ? len : UFF_WORD_SIZE - 1] = '\0';
+      if (count < INT_MAX) ++count;
+    }
+    if (c == eof || IsLineEnd(c)) break;
+  }
+  while (IsLineEnd(c)) {
+    ++p;
+    c = peek();
+  }
+  fb.advance_to(p);
+  if (c == eof) in.setstate(std::ios_base::eofbit);
+  return 0;
+}
+
+}  // namespace
+
 int GetWordsInLine(std::istream& in, int& count, char** words) {
   count = 0;
   if (!in.good()) return 1;
+  if (FileBuf* fb = dynamic_cast<FileBuf*>(in.rdbuf())) return GetWordsInBlock(in, *fb, count, words);
   std::streambuf* sb = in.rdbuf();
   const int eof = std::char_traits<char>::eof();
   int c = sb->sgetc();
@@ -60,7 +113,9 @@ int GetWordsInLine(std::istream& in, int& count, char** words) {
     // Lengths and counts stop growing once they say "long enough": a word
     // or line of billions of characters must not overflow them.
     while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
-      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = static_cast<char>(c);
+      // A NUL byte is stored as a blank, which no word holds otherwise: the
+      // word keeps its full length in comparisons ("-1" NUL "x" is not "-1").
+      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = c == '\0' ? ' ' : static_cast<char>(c);
       if (len < UFF_WORD_SIZE) ++len;
       c = sb->snextc();
     }
@@ -94,7 +149,29 @@ int FindNextUff(std::istream& in, int number, char** words) {
   }
 }
 
-double UffToDouble(const char* text) { return strtod_l(text, nullptr, CLocale()); }
+double UffToDouble(const char* text) {
+  // The common decimal forms through a correctly rounded conversion (the
+  // value strtod gives); signs written '+', hexadecimal, infinities, NaNs
+  // and values out of range through strtod itself.
+  const char* first = text;
+  const char* last = first + std::strlen(first);
+  if (first != last && *first != '+' && last - first < 64) {
+    bool plain = true;
+    for (const char* q = first; q != last; ++q) {
+      const char ch = *q;
+      if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' || ch == '-' || ch == '+')) {
+        plain = false;
+        break;
+      }
+    }
+    if (plain) {
+      double v = 0.0;
+      const std::from_chars_result r = std::from_chars(first, last, v);
+      if (r.ec == std::errc() && r.ptr != first) return v;
+    }
+  }
+  return strtod_l(text, nullptr, CLocale());
+}
 
 long UffToLong(const char* text) { return strtol_l(text, nullptr, 10, CLocale()); }
 
@@ -107,7 +184,7 @@ int ReadUffToken(std::istream& in, char* buffer, int size) {
   while (IsBlank(c) || IsLineEnd(c)) c = sb->snextc();
   int len = 0;
   while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
-    if (len < size - 1) buffer[len] = static_cast<char>(c);
+    if (len < size - 1) buffer[len] = c == '\0' ? ' ' : static_cast<char>(c);
     if (len <= size) ++len;
     c = sb->snextc();
   }

@@ -2,10 +2,11 @@
 // or with the mode shapes of a modal analysis (.vmo).
 #pragma once
 
-#include <fstream>
 #include <istream>
 #include <string>
+#include <vector>
 
+#include "readers/file_reader.h"
 #include "scene/scene.h"
 
 // Takes characters up to and including the first CR or LF (or until the stream fails).
@@ -13,9 +14,15 @@ std::istream& toeol(std::istream& in);
 
 class def_volvan : public def_scene {
  public:
-  std::ifstream vanStream;
+  InFile vanStream;
   char fileName[200];
   std::string fullName;  // the path without extension; fileName holds its first 199 characters
+  // Where images start, found while they were counted: entry j is the
+  // offset just after image j * imageStride. Usable only while the file is
+  // the one counted (vanIdentity).
+  std::vector<long long> imageOffsets;
+  int imageStride = 1;
+  FileIdentity vanIdentity;
 
   // status: 0 ok, 1 no/bad .cfg, 2 no .van, 3 = 1+2, 4 geometry malformed,
   // 5 memory, 6 geometry file cannot be opened. Never throws.
@@ -37,6 +44,11 @@ class def_volvmo : public def_scene {
   float modeValue2 = 0.0f;
   float frequency = 0.0f;
   float damping = 0.0f;
+  // Where modes start, found while modes were read: entry k - 1 is the
+  // offset of mode k's header. Usable only while the file is the one read
+  // (modeIdentity).
+  std::vector<long long> modeOffsets;
+  FileIdentity modeIdentity;
 
   // status as def_volvan, with 2 meaning mode 1 could not be loaded.
   def_volvmo(const char* path, int& status);

@@ -1,13 +1,12 @@
 // The mode-file scene: a geometry file (.vol) with the mode shapes of a modal
 // analysis (.vmo), one mode held at a time.
 #include <cmath>
-#include <fstream>
-#include <locale>
 #include <new>
 #include <string>
 
 #include "readers/geometry.h"
 #include "readers/modal.h"
+#include "readers/numbers.h"
 #include "readers/volume.h"
 
 namespace {
@@ -28,32 +27,51 @@ void ClearMode(def_volvmo& s) {
 }
 
 // LoadMode without its guard: allocation failures leave as std::bad_alloc,
-// so that the constructor can report them as memory.
+// so that the constructor can report them as memory. Mode n is reached from
+// the nearest mode whose offset is known while the file is the one those
+// offsets were found in; otherwise from the start.
 int ReadMode(def_volvmo& s, int n) {
-  std::ifstream in;
-  in.imbue(std::locale::classic());
+  InFile in(64 * 1024);
   in.open(CompanionName(s.fullName.c_str(), ".vmo"));
   if (n < 1) return 1;
   if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr || s.nodes == nullptr)
     return 2;
 
+  const FileIdentity id = in.is_open() ? in.file().identity() : FileIdentity();
+  int m = 1;
+  if (!id.known() || id != s.modeIdentity) {
+    s.modeOffsets.clear();
+    s.modeIdentity = id;
+  } else if (!s.modeOffsets.empty()) {
+    const std::size_t k = static_cast<std::size_t>(n) < s.modeOffsets.size() ? static_cast<std::size_t>(n)
+                                                                            : s.modeOffsets.size();
+    if (in.seek(s.modeOffsets[k - 1])) m = static_cast<int>(k);
+  }
+
   const long values = 3L * s.nbrNodes;
   // Modes before n are read in full and overwritten. Reading stops at the
   // first value that cannot be read: a mode number beyond the file's end
   // then costs one pass over the file, not n.
-  for (int m = 1; m <= n && in.rdstate() == std::ios::goodbit; ++m) {
-    float h1, h2, f, dmp;
-    if (!(in >> h1 >> h2 >> f >> dmp)) break;
-    s.modeValue1 = h1;
-    s.modeValue2 = h2;
-    s.frequency = f;
-    s.damping = dmp;
+  for (; m <= n; ++m) {
+    if (in.rdstate() != std::ios::goodbit) break;
+    const long long start = in.tell();
+    float h[4];
+    if (!ExtractNumber(in, h[0]) || !ExtractNumber(in, h[1]) || !ExtractNumber(in, h[2]) ||
+        !ExtractNumber(in, h[3]))
+      break;
+    // Only modes whose header reads are remembered: starting from one then
+    // leaves, after a failure further on, what reading from the start leaves.
+    if (id.known() && s.modeOffsets.size() == static_cast<std::size_t>(m) - 1) s.modeOffsets.push_back(start);
+    s.modeValue1 = h[0];
+    s.modeValue2 = h[1];
+    s.frequency = h[2];
+    s.damping = h[3];
     s.ampMax = 1e-9;
     double* parts[2] = {s.realPos, s.imagPos};
     for (double* part : parts) {
       for (long j = 0; j < values; ++j) {
         double v;
-        if (!(in >> v)) break;
+        if (!ExtractNumber(in, v)) break;
         part[j] = v;
         const double diff = std::fabs(v - s.refPos[j]);
         if (diff > s.ampMax) s.ampMax = diff;
@@ -62,9 +80,10 @@ int ReadMode(def_volvmo& s, int n) {
     }
   }
 
-  // Memory that runs out inside a number's extraction shows here as a
-  // stream error: the mode is then unreadable like a damaged one.
-  if (in.rdstate() != std::ios::goodbit) {
+  // A failed read ends the file where it failed; a mode whose shape would
+  // leave the finite range at some image is as faulty as an unreadable one.
+  if (in.rdstate() != std::ios::goodbit || in.read_error() ||
+      !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) {
     ClearMode(s);
     return 2;
   }

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "readers/file_reader.h"
 #include "scene/anime.h"
 #include "scene/render.h"
 #include "view/camera.h"
@@ -65,11 +66,9 @@ void ReadValue(std::istream& in, void* target) {
 }
 
 int ReadConfig(const char* path) {
-  // A folder opens like a file on some systems but holds no settings.
-  struct stat st;
-  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return 1;
-  std::ifstream in;
-  in.imbue(std::locale::classic());
+  // Only a regular file is read (a folder, device or pipe cannot be
+  // opened), up to the size it had when opened, in small blocks.
+  InFile in(32 * 1024);
   in.open(path);
   if (!in.is_open() || !in.good()) return 1;
 
@@ -115,6 +114,8 @@ int ReadConfig(const char* path) {
     }
     if (in.rdstate() != std::ios::goodbit) conform = 0;
   }
+  // A read that failed leaves a file not read to its end.
+  if (in.read_error()) conform = 0;
   in.close();
   if (conform == 0) return 2;
 
@@ -167,6 +168,30 @@ std::string ConfigText() {
   return out.str();
 }
 
+// True when reading `text` back would take every value it holds: a value
+// that is not finite is written as text no reading accepts, and saving it
+// would make the file not conform.
+bool ReadsBack(const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  std::string key;
+  while (in >> key) {
+    bool ok = true;
+    if (key == "NodeRadius" || key == "EdgeRadius") {
+      double v;
+      ok = static_cast<bool>(in >> v);
+    } else if (key[0] == '_' && key != "_ORTHO" && key != "_N_SKIP_IMAGE" && key != "_COULEUR_FOND") {
+      float v;
+      ok = static_cast<bool>(in >> v);
+    } else {
+      int v;
+      ok = static_cast<bool>(in >> v);
+    }
+    if (!ok) return false;
+  }
+  return in.eof();
+}
+
 bool WriteAll(int fd, const std::string& text) {
   const char* p = text.data();
   std::size_t left = text.size();
@@ -203,6 +228,7 @@ std::string Destination(const char* path) {
 // leaving the file as it was.
 int WriteConfig(const char* path, std::string& tmp) {
   const std::string text = ConfigText();
+  if (!ReadsBack(text)) return 2;
   const std::string target = Destination(path);
   if (target.empty()) return 2;
   struct stat old;

@@ -445,12 +445,14 @@ class AddressSpaceCap {
 
 const unsigned long long kHeadroom = 32ull << 20;
 
-// A geometry file announcing 100 million nodes, as long (sparse) as they would
-// need: the node array alone would take 7 GB.
+// A geometry file of 800,000 node lines of 8 bytes: the node array alone
+// takes 58 MB, more than the cap leaves. (Memory follows the records read,
+// so the nodes are really there.)
 std::string HugeVol(const TempDir& dir, const char* name) {
-  std::string path = dir.write(name, "huge\n100000000\n");
-  EXPECT_EQ(truncate(path.c_str(), 800000000LL), 0);
-  return path;
+  std::string text = "huge\n800000\n";
+  text.reserve(6500000);
+  for (int i = 0; i < 800000; ++i) text += "N 0 0 0\n";
+  return dir.write(name, text + "0\n0\n");
 }
 
 // Dataset 15 with a million one-word node lines: 70 MB of nodes, more than the cap leaves.

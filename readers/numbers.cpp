@@ -1,0 +1,206 @@
+// Formatted number extraction without iostreams' locale machinery: the
+// characters a "C" locale extraction takes, then a correctly rounded
+// conversion (the same value as strtod/strtof in the "C" locale).
+#include "readers/numbers.h"
+
+#include <cfloat>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <string>
+#include <system_error>
+
+bool FitsInFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+namespace {
+
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+inline bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The text of one number as extraction gathers it: an optional sign, leading
+// zeros folded into one, digits with at most one decimal point, and an
+// exponent (e or E after at least one digit, with an optional sign).
+class Gathered {
+ public:
+  void push(char c) {
+    if (len_ < sizeof small_) {
+      small_[len_++] = c;
+    } else {
+      if (big_.empty()) big_.assign(small_, len_);
+      big_.push_back(c);
+      ++len_;
+    }
+  }
+  const char* data() const { return big_.empty() ? small_ : big_.c_str(); }
+  std::size_t size() const { return len_; }
+  // NUL-terminated copy for the C library.
+  std::string str() const { return std::string(data(), len_); }
+
+  bool valid = false;     // digits in the mantissa, and in the exponent if any
+  bool mayOverflow = true;
+
+ private:
+  char small_[96];
+  std::size_t len_ = 0;
+  std::string big_;
+};
+
+// The characters of one number; false when the stream was not good or held
+// only white space (the state is then set as extraction sets it).
+bool Gather(std::istream& in, Gathered& g, bool& atEnd) {
+  atEnd = false;
+  if (!in.good()) {
+    in.setstate(std::ios::failbit);
+    return false;
+  }
+  std::streambuf* sb = in.rdbuf();
+  const int eof = std::char_traits<char>::eof();
+  int c = sb->sgetc();
+  while (c != eof && IsSpace(c)) c = sb->snextc();
+  if (c == eof) {
+    in.setstate(std::ios::eofbit | std::ios::failbit);
+    return false;
+  }
+  bool testeof = false;
+  if (c == '+' || c == '-') {
+    g.push(static_cast<char>(c));
+    c = sb->snextc();
+    if (c == eof) testeof = true;
+  }
+  bool mantissa = false;
+  while (!testeof && c == '0') {
+    if (!mantissa) {
+      g.push('0');
+      mantissa = true;
+    }
+    c = sb->snextc();
+    if (c == eof) testeof = true;
+  }
+  bool dec = false, sci = false, expDigits = false;
+  int intSig = 0;       // integer digits from the first non-zero one
+  bool nonZero = false;
+  long exponent = 0;
+  bool expNegative = false;
+  while (!testeof) {
+    if (c >= '0' && c <= '9') {
+      g.push(static_cast<char>(c));
+      if (sci) {
+        expDigits = true;
+        if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+      } else {
+        mantissa = true;
+        if (c != '0') nonZero = true;
+        if (!dec && nonZero && intSig < 100000) ++intSig;
+      }
+    } else if (c == '.' && !dec && !sci) {
+      g.push('.');
+      dec = true;
+    } else if ((c == 'e' || c == 'E') && !sci && mantissa) {
+      g.push('e');
+      sci = true;
+      c = sb->snextc();
+      if (c == eof) {
+        testeof = true;
+        break;
+      }
+      if (c == '+' || c == '-') {
+        g.push(static_cast<char>(c));
+        expNegative = c == '-';
+      } else {
+        continue;
+      }
+    } else {
+      break;
+    }
+    c = sb->snextc();
+    if (c == eof) testeof = true;
+  }
+  g.valid = mantissa && (!sci || expDigits);
+  const long magnitude = intSig + (sci ? (expNegative ? -exponent : exponent) : 0);
+  g.mayOverflow = nonZero && magnitude > 37;
+  atEnd = testeof;
+  return true;
+}
+
+template <typename T>
+T FromText(const Gathered& g, bool& ok) {
+  const char* first = g.data();
+  const char* last = first + g.size();
+  if (first < last && *first == '+') ++first;
+  T v = 0;
+  const std::from_chars_result r = std::from_chars(first, last, v);
+  if (r.ec == std::errc() && r.ptr == last) {
+    ok = true;
+    return v;
+  }
+  if (r.ec == std::errc::result_out_of_range) {
+    // Overflow or underflow: the C library says which, as extraction sees it.
+    const std::string s = g.str();
+    char* end = nullptr;
+    if constexpr (sizeof(T) == sizeof(float)) {
+      v = strtof_l(s.c_str(), &end, CLocale());
+    } else {
+      v = strtod_l(s.c_str(), &end, CLocale());
+    }
+    ok = end != s.c_str() && *end == '\0';
+    return ok ? v : T(0);
+  }
+  ok = false;
+  return T(0);
+}
+
+long long gExtractions = 0;
+
+template <typename T>
+bool Extract(std::istream& in, T& v) {
+  ++gExtractions;
+  Gathered g;
+  bool atEnd = false;
+  // Nothing to read: the value is left as it was, as extraction leaves it.
+  if (!Gather(in, g, atEnd)) return false;
+  bool ok = false;
+  T value = g.valid ? FromText<T>(g, ok) : T(0);
+  std::ios::iostate state = std::ios::goodbit;
+  if (!ok) {
+    value = 0;
+    state |= std::ios::failbit;
+  } else if (std::isinf(value)) {
+    value = value > 0 ? std::numeric_limits<T>::max() : -std::numeric_limits<T>::max();
+    state |= std::ios::failbit;
+  }
+  if (atEnd) state |= std::ios::eofbit;
+  v = value;
+  if (state != std::ios::goodbit) in.setstate(state);
+  return !in.fail();
+}
+
+}  // namespace
+
+bool ExtractNumber(std::istream& in, double& v) { return Extract(in, v); }
+bool ExtractNumber(std::istream& in, float& v) { return Extract(in, v); }
+
+long long NumberExtractions() { return gExtractions; }
+
+bool SkipFloat(std::istream& in, bool* large) {
+  ++gExtractions;
+  Gathered g;
+  bool atEnd = false;
+  if (!Gather(in, g, atEnd)) return false;
+  bool ok = g.valid;
+  if (ok && g.mayOverflow) {
+    if (large != nullptr) *large = true;
+    const float v = FromText<float>(g, ok);
+    if (ok && std::isinf(v)) ok = false;
+  }
+  std::ios::iostate state = ok ? std::ios::goodbit : std::ios::failbit;
+  if (atEnd) state |= std::ios::eofbit;
+  if (state != std::ios::goodbit) in.setstate(state);
+  return !in.fail();
+}

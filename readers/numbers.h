@@ -1,0 +1,27 @@
+// Numbers in model files: formatted extraction as the "C" locale does it,
+// without the locale machinery, and the one rule for coordinates that must
+// fit in single precision.
+#pragma once
+
+#include <istream>
+
+// A coordinate the drawing can hold: finite and within single precision's
+// range (3.4028235e38 is beyond it, 3.4028234e38 within).
+bool FitsInFloat(double v);
+
+// `in >> v` for the "C" locale, character for character: the same text is
+// taken from the stream, the same state bits are set and the same value is
+// stored (0 when the text is not a number, the largest value of the type
+// with failbit when it overflows).
+bool ExtractNumber(std::istream& in, double& v);
+bool ExtractNumber(std::istream& in, float& v);
+
+// Takes one number as `in >> float` would and reports whether that
+// extraction would have succeeded, converting only when the text could
+// overflow single precision. `large`, when given, is set when the number
+// is 1e37 or more in magnitude (left as it is otherwise).
+bool SkipFloat(std::istream& in, bool* large = nullptr);
+
+// How many numbers ExtractNumber and SkipFloat were asked for since the
+// program started (tests use it to see that a reader stops reading).
+long long NumberExtractions();

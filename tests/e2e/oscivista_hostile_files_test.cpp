@@ -1,0 +1,154 @@
+// Files that are not what they seem, through the real programs: a pipe with
+// no writer and a link to /dev/zero chosen as universal files, a folder and
+// a device named on the command line. Each is answered with its notice at
+// once and the program goes on.
+#include <gtest/gtest.h>
+#include <stdlib.h>  // mkdtemp
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e_driver.h"
+#include "e2e_toolkit.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMenuFile = 32000, kOpenUniversal = 103, kExit = 32108, kStatus = 152;
+
+class HostileFilesE2E : public ::testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/osv-hostile-XXXXXX";
+    dir = mkdtemp(tmpl);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "tower.unv", fs::path(dir) / "tower.unv");
+    ASSERT_EQ(mkfifo((dir + "/pipe.unv").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir + "/zero.unv");
+    fs::create_directory(dir + "/folder.cfg");
+  }
+  void TearDown() override {
+    if (HasFailure() && s) printTail(*s);
+    s.reset();
+    fs::remove_all(dir);
+  }
+
+  void start(const std::vector<std::string>& args) {
+    s = std::make_unique<Session>(GetParam().exe, args, dir);
+    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
+    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
+  }
+
+  void chooseMenu(int titleId, int entryId) {
+    const Item* title = s->find("menu", std::to_string(titleId));
+    ASSERT_NE(title, nullptr);
+    int m = s->mark();
+    s->click(title->r);
+    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
+    const Item* e = s->find("entry", std::to_string(entryId));
+    ASSERT_NE(e, nullptr) << "no entry " << entryId;
+    s->move(e->r.cx(), e->r.cy() - 1);
+    s->click(e->r);
+  }
+
+  // In the open file selector: clicks the row `name`, then OK.
+  void pickFile(int from, const std::string& name, int* closedAt) {
+    int d = s->waitItem("ready", "dialog", from);
+    ASSERT_GE(d, 0) << "no file selector";
+    ASSERT_EQ(s->find("dialog")->text, "File Select");
+    int first = d;
+    while (first > 0 && s->item(first).kind != "dialog") --first;
+    const Item* row = nullptr;
+    for (int i = first; i < s->mark(); ++i)
+      if (s->item(i).kind == "row" && s->item(i).text == name) row = &s->item(i);
+    ASSERT_NE(row, nullptr) << "no row " << name;
+    Rect rr = row->r;
+    s->click(rr.cx(), rr.cy());
+    int m = s->mark();
+    s->click(s->find("item", "ok")->r);
+    int c = s->waitItem("closed", "File Select", m);
+    ASSERT_GE(c, 0) << "the selector did not close";
+    EXPECT_EQ(s->item(c).text, "File Select ok 0 " + fs::canonical(dir).string() + "/" + name);
+    *closedAt = c;
+  }
+
+  void acknowledge(int from, const std::string& text, int* closedAt) {
+    int d = s->waitItem("ready", "dialog", from);
+    ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
+    ASSERT_EQ(s->find("dialog")->text, "Notice");
+    EXPECT_EQ(s->find("item", "message")->text, text);
+    int m = s->mark();
+    s->click(s->find("item", "ok")->r);
+    int c = s->waitItem("closed", "Notice", m);
+    ASSERT_GE(c, 0) << "the notice did not close";
+    *closedAt = c;
+  }
+
+  // File / "Open modal analysis (universal)" with these two files; the
+  // notice that follows.
+  void openUniversal(const std::string& geometry, const std::string& modal, const std::string& notice) {
+    int m = s->mark();
+    chooseMenu(kMenuFile, kOpenUniversal);
+    int at = 0;
+    ASSERT_NO_FATAL_FAILURE(pickFile(m, geometry, &at));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Now choose the uff modal file", &at));
+    ASSERT_NO_FATAL_FAILURE(pickFile(at, modal, &at));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(at, notice, &at));
+  }
+
+  std::string dir;
+  std::unique_ptr<Session> s;
+};
+
+TEST_P(HostileFilesE2E, PipesAndDevicesAsUniversalFilesAndAFolderOnTheCommandLine) {
+  // A folder as the view file named on the command line: ignored, the
+  // program starts as usual.
+  ASSERT_NO_FATAL_FAILURE(start({dir + "/folder.cfg"}));
+
+  // A pipe without a writer and an endless device as the geometry file: told
+  // at once, before the modal file is asked for.
+  for (const char* geometry : {"pipe.unv", "zero.unv"}) {
+    int m = s->mark();
+    chooseMenu(kMenuFile, kOpenUniversal);
+    int at = 0;
+    ASSERT_NO_FATAL_FAILURE(pickFile(m, geometry, &at));
+    ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
+  }
+  // ... and as the modal file: the model opens without a mode.
+  int m = s->mark();
+  ASSERT_NO_FATAL_FAILURE(openUniversal("tower.unv", "zero.unv", "Cannot open modal file"));
+  int st = s->waitString(kStatus, m);
+  ASSERT_GE(st, 0);
+  EXPECT_EQ(s->item(st).text, "Modal - No mode");
+  m = s->mark();
+  ASSERT_NO_FATAL_FAILURE(openUniversal("tower.unv", "pipe.unv", "Cannot open modal file"));
+  // And the program still answers: a good pair opens with its first mode.
+  m = s->mark();
+  int at = 0;
+  chooseMenu(kMenuFile, kOpenUniversal);
+  ASSERT_NO_FATAL_FAILURE(pickFile(m, "tower.unv", &at));
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Now choose the uff modal file", &at));
+  ASSERT_NO_FATAL_FAILURE(pickFile(at, "tower.unv", &at));
+  st = s->waitString(kStatus, at);
+  ASSERT_GE(st, 0);
+  EXPECT_EQ(s->item(st).text.compare(0, 17, "Modal - Freq(Hz)="), 0) << s->item(st).text;
+  s->captureScreen().savePng(captureDir(GetParam()) + "/hostile-files-after.png");
+
+  chooseMenu(kMenuFile, kExit);
+  EXPECT_EQ(s->waitExit(), 0);
+}
+
+TEST_P(HostileFilesE2E, AnEndlessDeviceOnTheCommandLineDoesNotStopTheStart) {
+  ASSERT_NO_FATAL_FAILURE(start({"/dev/zero"}));
+  chooseMenu(kMenuFile, kExit);
+  EXPECT_EQ(s->waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, HostileFilesE2E, ::testing::ValuesIn(programs()), ProgramName());
+
+}  // namespace
