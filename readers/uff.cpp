@@ -12,6 +12,8 @@
 #include <new>
 
 #include "readers/modal.h"
+#include "readers/uff_fe.h"
+#include "readers/uff_scan.h"
 #include "readers/uff_text.h"
 #include "scene/render.h"
 
@@ -117,6 +119,17 @@ void ResetToReference(def_uff& s) {
   s.nbrImages = 0;
 }
 
+int LoadFirstMode(def_uff& s, const char* modalPath) {
+  // A path that does not fit is not cut short (that could name another
+  // file): it is treated as a modal file that cannot be opened.
+  if (modalPath != nullptr && std::strlen(modalPath) < sizeof s.fileName) {
+    std::strcpy(s.fileName, modalPath);
+  } else {
+    s.fileName[0] = '\0';
+  }
+  return s.LoadMode(1);
+}
+
 int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
   int count = 0;
   if (geometryPath == nullptr) return 6;
@@ -126,10 +139,16 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   {
     std::ifstream in(geometryPath);
     if (!in.is_open()) return 6;
-    if (FindNextUff(in, 15, words) != 0) return 8;
+    if (FindNextUff(in, 15, words) != 0) {
+      // No dataset 15: nodes of dataset 2411 (FE and modal test exports).
+      in.close();
+      int r = ReadUffOtherGeometry(s, geometryPath, words, false);
+      return r != 0 ? r : LoadFirstMode(s, modalPath);
+    }
     for (;;) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
       if (count == 1 && IsWord(words[0], "-1")) break;
+      if (count == 0) continue;  // a line of blanks among the node records
       if (++nodeCount > MAX_NODES) return 5;
     }
   }
@@ -143,6 +162,12 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
     if (!in.is_open()) return 6;
     long n = 0;
     int r = ReadTraceHeader(in, words, n);
+    if (r == 4 && UffFileHasDataset(geometryPath, 2412, words)) {
+      // No dataset 82: the elements of dataset 2412.
+      in.close();
+      r = ReadUffOtherGeometry(s, geometryPath, words, true);
+      return r != 0 ? r : LoadFirstMode(s, modalPath);
+    }
     if (r != 0) return r;
     char previous[UFF_WORD_SIZE] = "";
     char current[UFF_WORD_SIZE] = "";
@@ -186,7 +211,11 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
     s.xMax = s.yMax = s.zMax = -1e10f;
     for (long long i = 0; i < nodeCount; ++i) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
-      // A line of blanks or a truncated node line has no label or position.
+      if (count == 0) {  // a line of blanks among the node records
+        --i;
+        continue;
+      }
+      // A truncated node line has no label or position.
       if (count < 7) return 7;
       double x = UffToDouble(words[4]);
       double y = UffToDouble(words[5]);
@@ -248,14 +277,10 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   }
 
   Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
-  // A path that does not fit is not cut short (that could name another
-  // file): it is treated as a modal file that cannot be opened.
-  if (modalPath != nullptr && std::strlen(modalPath) < sizeof s.fileName) {
-    std::strcpy(s.fileName, modalPath);
-  } else {
-    s.fileName[0] = '\0';
-  }
-  return s.LoadMode(1);
+  // Node positions and displacements in local coordinate systems.
+  int frames = ApplyUffFrames(s, geometryPath, words);
+  if (frames != 0) return frames;
+  return LoadFirstMode(s, modalPath);
 }
 
 // Record 6: model type, analysis type, data characteristic, specific data
@@ -297,6 +322,20 @@ int CheckRecord6(int count, char** words, bool& complex, bool& rotations) {
   return 0;
 }
 
+// A mode read whole is shown at phase 0 with 50 images; a faulty one leaves
+// the reference shape without images.
+int FinishMode(def_uff& s, bool faulty) {
+  if (faulty) {
+    s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
+    ResetToReference(s);
+    return 2;
+  }
+  s.curImage = 0;
+  s.nbrImages = 50;
+  ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
+  return 0;
+}
+
 int ReadMode(def_uff& s, int n) {
   ResetToReference(s);
   if (n < 1) return 1;
@@ -309,10 +348,10 @@ int ReadMode(def_uff& s, int n) {
   if (words == nullptr) return 1;
   int count = 0;
 
-  for (int i = 1; i < n; ++i) {
-    if (FindNextUff(in, 55, words) != 0 || FindNextMinusOne(in, words) != 0) return 1;
-  }
-  if (FindNextUff(in, 55, words) != 0) return 1;
+  UffModeHeader header;
+  const int dataset = FindModeDataset(in, n, words, header);
+  if (dataset == 0) return 1;
+  if (dataset == 2414) return FinishMode(s, ReadUffFeMode(s, in, words, header) != 0);
   for (int record = 1; record <= 5; ++record) {
     if (GetWordsInLine(in, count, words) != 0) return 2;
   }
@@ -377,6 +416,8 @@ int ReadMode(def_uff& s, int n) {
         re[a] = UffToDouble(words[complex ? 2 * a : a]);
         if (complex) im[a] = UffToDouble(words[2 * a + 1]);
       }
+      UffToGlobalDisplacement(s, k, re);
+      UffToGlobalDisplacement(s, k, im);
       for (int a = 0; a < 3; ++a) {
         double ref = s.refPos[3 * k + a];
         if (!std::isfinite(ref + re[a]) || !std::isfinite(ref + im[a])) finite = false;
@@ -398,16 +439,7 @@ int ReadMode(def_uff& s, int n) {
     if (count == 1 && IsWord(words[0], "-1")) break;
   }
   in.close();
-
-  if (faulty) {
-    s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
-    ResetToReference(s);
-    return 2;
-  }
-  s.curImage = 0;
-  s.nbrImages = 50;
-  ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
-  return 0;
+  return FinishMode(s, faulty);
 }
 
 }  // namespace
@@ -428,7 +460,14 @@ def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status)
   Out().Flush();
 }
 
+void UffPrint(const char* text) { Out() << text << '\n'; }
+
+void UffPrintFrequency(float frequency, float damping) {
+  Out() << "freq=" << frequency << " amor=" << damping << '\n';
+}
+
 def_uff::~def_uff() {
+  delete[] dispAxes;
   delete[] refPos;
   delete[] realPos;
   delete[] imagPos;

@@ -6,7 +6,8 @@ add_executable(uff_tests
   ${UFF_TEST_DIR}/uff_model_test.cpp
   ${UFF_TEST_DIR}/uff_mode_test.cpp
   ${UFF_TEST_DIR}/uff_files_test.cpp
-  ${UFF_TEST_DIR}/uff_hostile_test.cpp)
+  ${UFF_TEST_DIR}/uff_hostile_test.cpp
+  ${UFF_TEST_DIR}/uff_fe_test.cpp)
 target_link_libraries(uff_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(uff_tests PRIVATE
   UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff"
