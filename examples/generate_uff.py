@@ -3,7 +3,7 @@
 large models for benchmarks.
 
   generate_uff.py                 examples beside this script (tower.unv, tower_complex.unv,
-                                  bracket.unv)
+                                  fe/bracket.unv)
   generate_uff.py --out DIR       the examples into DIR
   generate_uff.py --fixtures DIR  the small test fixtures into DIR
   generate_uff.py --large DIR     a model of 100,000 nodes with 10 modes (large.unv)
@@ -293,7 +293,8 @@ def write_examples(out):
         text += dataset_55_complex(i + 1, -damping * omega, omega * math.sqrt(1 - damping ** 2),
                                    shape, rotations=True)
     write(os.path.join(out, "tower_complex.unv"), text)
-    write_bracket(out)
+    os.makedirs(os.path.join(out, "fe"), exist_ok=True)
+    write_bracket(os.path.join(out, "fe"))
 
 
 # --- Test fixtures: a plate of six nodes -------------------------------------

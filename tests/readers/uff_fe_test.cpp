@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"ElementsWithoutTraceLine", "elements_only.unv", 33, 60, 31, "1", {0, 0, 0}, "33",
                     {-3, 2, 0}},
         // 1280 hexahedra (1504 outer faces), 720 quadrilaterals, 128 triangles.
-        FixtureCase{"BracketExample", UFF_EXAMPLES_DIR "/bracket.unv", 2885, 4650, 2352, "1", {0, 0, 0},
+        FixtureCase{"BracketExample", UFF_EXAMPLES_DIR "/fe/bracket.unv", 2885, 4650, 2352, "1", {0, 0, 0},
                     "2885", {20, 1.5, 3.5}}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) { return info.param.name; });
 
@@ -420,8 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ComplexEigenvalueFirstOrder", "fe_complex.unv", 1, 0, 15.92266f, 0.0299865f},
                       ModeCase{"ComplexEigenvalueSecondOrder", "fe_complex.unv", 2, 0, 7.959335f, 0.019996f},
                       ModeCase{"ModesOf55BeforeThoseOf2414", "elements_only.unv", 1, 0, 4.0f, 0.05f},
-                      ModeCase{"BracketSixthMode", UFF_EXAMPLES_DIR "/bracket.unv", 6, 0, 240.6f, 0.02f},
-                      ModeCase{"BracketHasSix", UFF_EXAMPLES_DIR "/bracket.unv", 7, 1, 0, 0}),
+                      ModeCase{"BracketSixthMode", UFF_EXAMPLES_DIR "/fe/bracket.unv", 6, 0, 240.6f, 0.02f},
+                      ModeCase{"BracketHasSix", UFF_EXAMPLES_DIR "/fe/bracket.unv", 7, 1, 0, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST(UffFeMode, DisplacementsOfTheMode) {
