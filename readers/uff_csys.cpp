@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
+bool IsMinusOne(int count, char** words) { return count == 1 && std::strcmp(words[0], "-1") == 0; }
+
 bool Finite(const double* v, int n) {
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(v[i])) return false;
@@ -133,7 +135,8 @@ int UffFrames::Read(std::istream& in, char** words) {
     if (number == 2420) {
       // Record 1 part label, record 2 part name; then per system: label,
       // type, colour; its name; the four rows of its matrix.
-      if (GetWordsInLine(in, count, words) != 0 || GetWordsInLine(in, count, words) != 0) {
+      if (GetWordsInLine(in, count, words) != 0 || IsMinusOne(count, words) ||
+          GetWordsInLine(in, count, words) != 0 || IsMinusOne(count, words)) {
         result = 1;
         break;
       }

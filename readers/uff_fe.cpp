@@ -538,40 +538,44 @@ int ApplyUffFrames(def_uff& s, const char* path, char** words) {
 
 namespace {
 
-// Records 1 to 9 of a dataset 2414, from its first record. Returns true
-// when it holds displacements at nodes of a normal or complex mode.
-bool ReadModeHeader(std::istream& in, char** words, UffModeHeader& h) {
+enum class Header { Mode, Other, Closed };
+
+// Records 1 to 9 of a dataset 2414, from its first record: Mode when it
+// holds displacements at nodes of a normal or complex mode, Other when not,
+// Closed when the dataset (or the file) ended inside them.
+Header ReadModeHeader(std::istream& in, char** words, UffModeHeader& h) {
   int count = 0;
   long v = 0;
+  auto next = [&]() {
+    return GetWordsInLine(in, count, words) == 0 && !(count == 1 && IsWord(words[0], "-1"));
+  };
   // Record 1 label, record 2 name, record 3 location (1: data at nodes).
-  if (GetWordsInLine(in, count, words) != 0) return false;
-  if (GetWordsInLine(in, count, words) != 0) return false;
-  if (GetWordsInLine(in, count, words) != 0) return false;
-  if (count != 1 || !UffWordToLong(words[0], v) || v != 1) return false;
+  if (!next() || !next() || !next()) return Header::Closed;
+  if (count != 1 || !UffWordToLong(words[0], v) || v != 1) return Header::Other;
   // Records 4 to 8 are five identification lines (any text, empty lines
   // merged into the line before); record 9 is the first line of six integers.
   long f[6] = {};
   bool found = false;
   for (int i = 0; i < 6 && !found; ++i) {
-    if (GetWordsInLine(in, count, words) != 0) return false;
+    if (!next()) return Header::Closed;
     if (count != 6) continue;
     found = true;
     for (int k = 0; k < 6 && found; ++k) found = UffWordToLong(words[k], f[k]);
   }
-  if (!found) return false;
+  if (!found) return Header::Other;
   // Model type (0 unknown, 1 structural), analysis type, data characteristic
   // (2 translations, 3 with rotations), result type 8 (displacement), data
   // type (2, 4 real; 5, 6 complex), values per node.
-  if (f[0] != 0 && f[0] != 1) return false;
-  if (f[1] != 2 && f[1] != 3 && f[1] != 7) return false;
-  if (f[2] != 2 && f[2] != 3) return false;
-  if (f[3] != 8) return false;
-  if (f[4] != 2 && f[4] != 4 && f[4] != 5 && f[4] != 6) return false;
-  if (f[5] != (f[2] == 3 ? 6 : 3)) return false;
+  if (f[0] != 0 && f[0] != 1) return Header::Other;
+  if (f[1] != 2 && f[1] != 3 && f[1] != 7) return Header::Other;
+  if (f[2] != 2 && f[2] != 3) return Header::Other;
+  if (f[3] != 8) return Header::Other;
+  if (f[4] != 2 && f[4] != 4 && f[4] != 5 && f[4] != 6) return Header::Other;
+  if (f[5] != (f[2] == 3 ? 6 : 3)) return Header::Other;
   h.analysis = static_cast<int>(f[1]);
   h.complexValues = f[4] == 5 || f[4] == 6;
   h.valuesPerNode = static_cast<int>(f[5]);
-  return true;
+  return Header::Mode;
 }
 
 }  // namespace
@@ -593,11 +597,13 @@ int FindModeDataset(std::istream& in, int n, char** words, UffModeHeader& header
   int rank = 0;
   while (FindNextUffOf(in, kNumbers, 1, words) == 2414) {
     UffModeHeader h;
-    if (ReadModeHeader(in, words, h) && ++rank == n) {
+    const Header kind = ReadModeHeader(in, words, h);
+    if (kind == Header::Mode && ++rank == n) {
       header = h;
       return 2414;
     }
-    if (FindNextMinusOne(in, words) != 0) return 0;
+    if (kind != Header::Closed && FindNextMinusOne(in, words) != 0) return 0;
+    if (!in.good()) return 0;
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -570,6 +572,56 @@ TEST(UffFeText, LineOfBlanksAmongNodesOf15) {
   EXPECT_EQ(b.scene->nbrNodes, 2);
   EXPECT_EQ(b.scene->nbrEdges, 1);
   EXPECT_EQ(b.out.rfind("Number of nodes:2\n", 0), 0u) << b.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces of the new datasets in random order and random cuts of the real
+// fixtures: every file gives a status, every mode a result, and nothing
+// reads or writes past an array (the sanitizer builds run this too).
+TEST(UffFeHostile, ShuffledDatasetsAndCutFixtures) {
+  static const char* const pieces[] = {"    -1", "  2411", "  2412", "  2414", "    18", "  2420", "    58b 1 2 1 3",
+                                       "    15", "    82", "    55", "1", "2", "3", "8", "0", "11", "115", "94",
+                                       "21", "111", "1 1 1 11", "1 2 2 8 2 3", "1 3 2 8 5 3", "1.0D+00 2.0D+00 3.0D+00",
+                                       "1 115 1 1 7 8", "1 2 3 4 5 6 7 8", "", "   ", "1 0 0 11 0 0 0",
+                                       "\xff\xfe", "1e308 1e308 1e308", "-1 -1", "9 9 9 9 9 9"};
+  const int n = sizeof pieces / sizeof pieces[0];
+  unsigned state = 12345;
+  auto next = [&state]() {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7fff;
+  };
+  std::vector<std::string> files;
+  for (int f = 0; f < 40; ++f) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += std::string(pieces[next() % n]) + (next() % 7 == 0 ? "\r\n" : "\n");
+    files.push_back(text);
+  }
+  for (const char* name : {"fe_part.unv", "fe_complex.unv", "modal_test.unv", "modal_test_18.unv"}) {
+    std::ifstream in(Fixture(name), std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int k = 1; k < 12; ++k) files.push_back(whole.substr(0, whole.size() * k / 12));
+  }
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const std::string path = Put("hostile.unv", files[f]);
+    Built b;
+    Build(b, path, path);
+    ASSERT_NE(b.scene, nullptr);
+    EXPECT_GE(b.status, 0) << f;
+    EXPECT_LE(b.status, 9) << f;
+    if (b.status > 1) continue;
+    for (int m : {2, 3, 1}) {
+      int r = -1;
+      Captured([&] { r = b.scene->LoadMode(m); });
+      EXPECT_TRUE(r == 0 || r == 1 || r == 2 || r == 9) << f;
+      if (r == 0) {
+        b.scene->LoadImage(7);
+        b.scene->Next();
+      }
+    }
+  }
 }
 
 }  // namespace
