@@ -8,6 +8,7 @@
 #include <locale>
 #include <new>
 
+#include "readers/uff_fe.h"
 #include "readers/uff_text.h"
 
 std::vector<ModeSummary> ListVmoModes(const char* path, int nbrNodes, const double* refPos) {
@@ -95,6 +96,8 @@ std::vector<ModeSummary> ListUffModes(const char* path) {
       if (ReadHeader(in, table.words, m)) modes.push_back(m);
       if (FindNextMinusOne(in, table.words) != 0) break;
     }
+    // A file without dataset 55: the mode shapes of its datasets 2414.
+    if (rank == 0) return ListUffFeModes(path);
   } catch (const std::bad_alloc&) {
   }
   return modes;

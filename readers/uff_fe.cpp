@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "readers/mode_list.h"
 #include "readers/uff.h"
 #include "readers/uff_csys.h"
 #include "readers/uff_scan.h"
@@ -608,24 +609,68 @@ int FindModeDataset(std::istream& in, int n, char** words, UffModeHeader& header
   return 0;
 }
 
-int ReadUffFeMode(def_uff& s, std::istream& in, char** words, const UffModeHeader& h) {
+namespace {
+
+// Records 10 to 13 of a dataset 2414: records 10 and 11 integers (the mode
+// number among them), records 12 and 13 twelve reals (time, frequency,
+// eigenvalue, modal mass, viscous and hysteretic damping ratios; complex
+// eigenvalue, modal A and B). Returns 0 with the mode's frequency and
+// damping, 1 when the dataset or file ended inside them, 2 when they do not
+// give a finite frequency and damping.
+int ReadModeValues(std::istream& in, char** words, const UffModeHeader& h, float& frequency, float& damping) {
   int count = 0;
-  // Records 10 and 11: integers (mode number among them); records 12 and 13:
-  // twelve reals (frequency, eigenvalue, modal mass, damping ratios, complex
-  // eigenvalue, modal A and B).
-  if (GetWordsInLine(in, count, words) != 0 || GetWordsInLine(in, count, words) != 0) return 2;
+  for (int record = 10; record <= 11; ++record) {
+    if (GetWordsInLine(in, count, words) != 0 || IsMinusOne(count, words)) return 1;
+  }
   double r[12];
-  if (ReadUffValues(in, 12, r, words) != 0) return 2;
+  const int got = ReadUffValues(in, 12, r, words);
+  if (got != 0) return got == 2 ? 2 : 1;
   if (h.analysis == 2) {
-    s.frequency = static_cast<float>(r[1]);
-    s.damping = static_cast<float>(r[4]);
+    frequency = static_cast<float>(r[1]);
+    damping = static_cast<float>(r[4]);
   } else {
     const double re = r[6], im = r[7];
-    s.frequency = static_cast<float>(std::sqrt(re * re + im * im) / 6.2831853);
-    s.damping = s.frequency == 0.0f ? 0.0f : static_cast<float>(re / (s.frequency * -6.2831853));
+    frequency = static_cast<float>(std::sqrt(re * re + im * im) / 6.2831853);
+    damping = frequency == 0.0f ? 0.0f : static_cast<float>(re / (frequency * -6.2831853));
   }
-  if (!std::isfinite(s.frequency) || !std::isfinite(s.damping)) return 2;
+  return std::isfinite(frequency) && std::isfinite(damping) ? 0 : 2;
+}
+
+}  // namespace
+
+std::vector<ModeSummary> ListUffFeModes(const char* path) {
+  std::vector<ModeSummary> modes;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return modes;
+  char** words = NewWordTable();
+  if (words == nullptr) return modes;
+  static const long kNumbers[1] = {2414};
+  int rank = 0;
+  try {
+    while (rank < MODE_LIST_LIMIT && FindNextUffOf(in, kNumbers, 1, words) == 2414) {
+      UffModeHeader h;
+      Header kind = ReadModeHeader(in, words, h);
+      if (kind == Header::Mode) {
+        ModeSummary m;
+        m.number = ++rank;
+        m.complex = h.complexValues;
+        const int r = ReadModeValues(in, words, h, m.frequency, m.damping);
+        if (r == 0) modes.push_back(m);
+        if (r == 1) kind = Header::Closed;
+      }
+      if (kind != Header::Closed && FindNextMinusOne(in, words) != 0) break;
+      if (!in.good()) break;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  DeleteWordTable(words);
+  return modes;
+}
+
+int ReadUffFeMode(def_uff& s, std::istream& in, char** words, const UffModeHeader& h) {
+  if (ReadModeValues(in, words, h, s.frequency, s.damping) != 0) return 2;
   UffPrintFrequency(s.frequency, s.damping);
+  int count = 0;
 
   s.ampMax = 1e-9;
   bool faulty = false;

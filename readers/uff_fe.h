@@ -4,6 +4,9 @@
 #pragma once
 
 #include <istream>
+#include <vector>
+
+#include "readers/mode_list.h"
 
 class def_uff;
 
@@ -42,6 +45,10 @@ int FindModeDataset(std::istream& in, int n, char** words, UffModeHeader& header
 // realPos, imagPos, ampMax, frequency and damping. Returns 0, or 2 when the
 // dataset is damaged or names a node the scene lacks.
 int ReadUffFeMode(def_uff& s, std::istream& in, char** words, const UffModeHeader& header);
+
+// The modes of datasets 2414 of the universal file at `path`, numbered as
+// FindModeDataset counts them (for a file without dataset 55).
+std::vector<ModeSummary> ListUffFeModes(const char* path);
 
 // A displacement along a node's local axes turned into global components
 // (no change for nodes without local axes).

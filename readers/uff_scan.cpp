@@ -59,7 +59,7 @@ int ReadUffValues(std::istream& in, int want, double* values, char** words) {
   while (have < want) {
     int count = 0;
     if (GetWordsInLine(in, count, words) != 0) return 1;
-    if (count == 1 && std::strcmp(words[0], "-1") == 0) return 2;
+    if (count == 1 && std::strcmp(words[0], "-1") == 0) return 3;
     if (count > want - have || count > UFF_MAX_WORDS) return 2;
     for (int i = 0; i < count; ++i) values[have++] = UffToDoubleD(words[i]);
   }

@@ -25,6 +25,6 @@ bool UffFileHasDataset(const char* path, long number, char** words);
 
 // Reads lines until `want` numeric words were collected into values (words
 // converted with UffToDoubleD). Returns 0, 1 when the stream ends first, 2
-// when a line holds more words than still wanted or a closing "-1" comes
-// first (the words of that line are then in the table).
+// when a line holds more words than still wanted, 3 when a closing "-1"
+// comes first (that line is consumed).
 int ReadUffValues(std::istream& in, int want, double* values, char** words);

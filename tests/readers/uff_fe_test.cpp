@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/mode_list.h"
 #include "readers/uff_csys.h"
 #include "readers/uff_scan.h"
 #include "uff_test_util.h"
@@ -622,6 +623,31 @@ TEST(UffFeHostile, ShuffledDatasetsAndCutFixtures) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The list of modes ("Modes...") of a file without dataset 55 holds its 2414
+// modes, numbered as LoadMode numbers them, with their frequency and damping.
+TEST(UffFeModeList, ListsTheModesOf2414) {
+  const std::vector<ModeSummary> part = ListUffModes(Fixture("fe_part.unv").c_str());
+  ASSERT_EQ(part.size(), 2u);
+  EXPECT_EQ(part[0].number, 1);
+  EXPECT_NEAR(part[0].frequency, 10.5f, 1e-5);
+  EXPECT_NEAR(part[0].damping, 0.01f, 1e-7);
+  EXPECT_FALSE(part[0].complex);
+  EXPECT_EQ(part[1].number, 2);
+  EXPECT_NEAR(part[1].frequency, 25.25f, 1e-5);
+  const std::vector<ModeSummary> complexModes = ListUffModes(Fixture("fe_complex.unv").c_str());
+  ASSERT_EQ(complexModes.size(), 2u);
+  EXPECT_TRUE(complexModes[0].complex);
+  EXPECT_NEAR(complexModes[0].frequency, 15.92266f, 5e-5);
+  EXPECT_NEAR(complexModes[1].damping, 0.019996f, 5e-7);
+  // A file with datasets 55 lists those only.
+  EXPECT_EQ(ListUffModes(Fixture("elements_only.unv").c_str()).size(), 1u);
+  EXPECT_EQ(ListUffModes(UFF_EXAMPLES_DIR "/fe/bracket.unv").size(), 6u);
 }
 
 }  // namespace
