@@ -53,7 +53,11 @@ static void DestroyScene(Scene*& s) {
 #pragma GCC diagnostic pop
 
 void myAuxTimer::TimerTick() {
-  if (cmdWindow) cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  if (!cmdWindow) return;
+  cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  // Stopped, and the screen shows the last frame drawn: no tick has anything
+  // to do until the user or the window system does something.
+  if (_ANIME == 0 && cmdWindow->canvasPane && cmdWindow->canvasPane->FrameShown()) TimerDoze();
 }
 
 myCmdWindow::myCmdWindow(const char* name, int width, int height)
@@ -518,6 +522,25 @@ void myCmdWindow::ClockTick() {
     }
   }
   if (s2) ShowInfo();
+}
+
+void myCmdWindow::KeyIn(vKey key, unsigned int shift) {
+  ItemVal id = 0;
+  switch (key) {
+    case vk_Left: id = CMD_THETA_PLUS; break;   // the model turns left
+    case vk_Right: id = CMD_THETA_MINUS; break;
+    case vk_Up: id = CMD_PHI_MINUS; break;      // its top tilts away
+    case vk_Down: id = CMD_PHI_PLUS; break;
+    case '+': case '=': case vk_KP_Add: id = CMD_ZOOM_IN; break;
+    case '-': case vk_KP_Subtract: id = CMD_ZOOM_OUT; break;
+    default: break;
+  }
+  if (id != 0 && (shift & VKM_Ctrl) == 0) {
+    if (canvasPane) canvasPane->vglMakeCurrent();
+    WindowCommand(id, id, C_IconButton);
+    return;
+  }
+  vCmdWindow::KeyIn(key, shift);
 }
 
 void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {

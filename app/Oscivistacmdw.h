@@ -28,6 +28,8 @@ class myCmdWindow : public vCmdWindow {
   ~myCmdWindow() override;
 
   void WindowCommand(ItemVal id, ItemVal val, CmdType cType) override;
+  // Arrow keys rotate and +/- zoom, as the buttons do; other keys go on.
+  void KeyIn(vKey key, unsigned int shift) override;
   // Reads a view configuration file; uses no state of the window.
   int Lecture(const char* path);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "scene/fastdraw.h"
 #include "scene/scene.h"
 #include "view/camera.h"
 
@@ -18,6 +19,7 @@ int SHOWSIDES = 1;
 double NodeRadius = 0.1;
 double EdgeRadius = 0.05;
 int _MULTI = 0;
+unsigned long FRAMES_DRAWN = 0;
 
 namespace {
 
@@ -83,6 +85,8 @@ void GLSetupRC() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   _COULEUR_FOND = 0;
   glShadeModel(GL_FLAT);
+  // Shaders, meshes and buffers of the fast drawing belong to this context.
+  FastDrawSetup();
 }
 
 void Change_Couleur_Fond(int index) {
@@ -123,6 +127,9 @@ GLUquadricObj* NewSceneQuadric() {
 }
 
 void GLRenderScene() {
+  ++FRAMES_DRAWN;
+  // The depth range follows the eye and the scenes: rebuilt for every frame.
+  ortho_perspective();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   LookAtCamera();
 
@@ -166,6 +173,8 @@ void GLRenderScene() {
 
 void def_scene::Trace() {
   if (hidden != 0) return;
+  // Where the context allows, the same picture from buffers kept on the GL side.
+  if (FastTrace(*this)) return;
 
   if ((SHOWNODES != 0 || SHOWEDGES != 0) && quadric == nullptr && (nbrNodes > 0 || nbrEdges > 0)) {
     // A scene built without its quadric still draws: it gets the standard one here.

@@ -8,6 +8,9 @@ extern int _COULEUR_FOND;
 extern int SHOWNODES, SHOWEDGES, SHOWSIDES;
 extern double NodeRadius, EdgeRadius;
 extern int _MULTI;
+// Frames drawn so far (every GLRenderScene): the canvas presents a frame only
+// when this has moved since the last one it presented.
+extern unsigned long FRAMES_DRAWN;
 
 void Init_Couleur();
 void GLSetupRC();

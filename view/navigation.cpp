@@ -2,6 +2,7 @@
 // standard views and centring.
 #include "view/navigation.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "scene/render.h"
@@ -37,7 +38,9 @@ void zoom_moins() {
 }
 
 void zoom_plus() {
-  _LARGEUR = static_cast<float>(_LARGEUR * 1.1);
+  // The width stays a number: past the largest float it no longer grows.
+  const float wider = static_cast<float>(_LARGEUR * 1.1);
+  if (std::isfinite(wider)) _LARGEUR = wider;
   ortho_perspective();
 }
 
@@ -79,31 +82,91 @@ void vue_selon_y_moins() { SetAngles(-PI_2, 0.0f, 0.0f); }
 void vue_selon_z_plus() { SetAngles(0.0f, PI_2, -PI_2); }
 void vue_selon_z_moins() { SetAngles(0.0f, -PI_2, -PI_2); }
 
+namespace {
+
+struct Box {
+  double x0, x1, y0, y1, z0, z1;
+  bool set = false;
+  // A scene without nodes (its box turned inside out) adds nothing, unless first.
+  void Add(const def_scene& s, bool first = false) {
+    float a, b, c, d, e, f;
+    s.GetDim(a, b, c, d, e, f);
+    if (!first && !(a <= b && c <= d && e <= f)) return;
+    if (!set) {
+      x0 = a, x1 = b, y0 = c, y1 = d, z0 = e, z1 = f;
+      set = true;
+      return;
+    }
+    if (a < x0) x0 = a;
+    if (b > x1) x1 = b;
+    if (c < y0) y0 = c;
+    if (d > y1) y1 = d;
+    if (e < z0) z0 = e;
+    if (f > z1) z1 = f;
+  }
+  // Worked in double: the diagonal of a box of floats always has a value.
+  double Diagonal() const {
+    const double dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+};
+
+// Largest view width or distance centring sets: zooming out ten times more
+// still gives a float.
+constexpr double kLargestView = FLT_MAX / 4.0;
+// Room left around the bounding sphere of what is framed.
+constexpr double kMargin = 1.05;
+
+double FiniteView(double v) {
+  if (!(v == v)) return 0.0;
+  return v > kLargestView ? kLargestView : v;
+}
+
+}  // namespace
+
 void vue_centre() {
   const int count = n_scene > SCENE_SLOTS ? SCENE_SLOTS : n_scene;
   if (count <= 0 || SCENE[0] == nullptr) return;
 
-  // Every scene counts, the marker and hidden scenes included.
-  float xmin, xmax, ymin, ymax, zmin, zmax;
-  SCENE[0]->GetDim(xmin, xmax, ymin, ymax, zmin, zmax);
+  // Every scene counts, the marker and hidden scenes included ...
+  Box all, models;
+  all.Add(*SCENE[0], true);
   for (int j = 1; j < count; ++j) {
     if (SCENE[j] == nullptr) continue;
-    float a, b, c, d, e, f;
-    SCENE[j]->GetDim(a, b, c, d, e, f);
-    if (a < xmin) xmin = a;
-    if (b > xmax) xmax = b;
-    if (c < ymin) ymin = c;
-    if (d > ymax) ymax = d;
-    if (e < zmin) zmin = e;
-    if (f > zmax) zmax = f;
+    all.Add(*SCENE[j]);
+    models.Add(*SCENE[j]);
   }
+  // ... unless the models lie far from the marker (their box with it more
+  // than twice their own size): then the models are framed alone.
+  const Box* framed = &all;
+  if (models.set && models.Diagonal() > 0.0 && all.Diagonal() > 2.0 * models.Diagonal()) framed = &models;
 
-  const float dx = xmax - xmin, dy = ymax - ymin, dz = zmax - zmin;
-  _LARGEUR = std::sqrt(dx * dx + dy * dy + dz * dz);
+  // The bounding sphere of what is framed fits the canvas in both
+  // directions, with a small margin.
+  const double radius = 0.5 * framed->Diagonal();
+  const double aspect = (_GLOB_W > 0 && _GLOB_H > 0) ? static_cast<double>(_GLOB_W) / _GLOB_H : 1.0;
+  const double widest = aspect > 1.0 ? aspect : 1.0;
+  double width;
+  if (_ORTHO != 0) {
+    // The view is _LARGEUR wide at every depth.
+    width = 2.0 * radius * kMargin * widest;
+  } else {
+    // The eye stays out of the sphere, far enough for the planes at D/2 and
+    // 3D/2 to hold it; _LARGEUR is the width at D/2, so the plane of the
+    // centre shows twice that, and the sphere's outline there is widened by
+    // the perspective.
+    double dist = _DIST;
+    if (!(dist >= 2.2 * radius)) dist = FiniteView(2.2 * radius);
+    if (dist > 0.0) _DIST = static_cast<float>(dist);
+    const double d = _DIST;
+    const double outline = (d > radius) ? radius * d / std::sqrt(d * d - radius * radius) : radius;
+    width = outline * kMargin * widest;
+  }
+  _LARGEUR = static_cast<float>(FiniteView(width));
   ortho_perspective();
-  _CENTER_X = (xmin + xmax) * 0.5f;
-  _CENTER_Y = (ymin + ymax) * 0.5f;
-  _CENTER_Z = (zmin + zmax) * 0.5f;
+  _CENTER_X = static_cast<float>((framed->x0 + framed->x1) * 0.5);
+  _CENTER_Y = static_cast<float>((framed->y0 + framed->y1) * 0.5);
+  _CENTER_Z = static_cast<float>((framed->z0 + framed->z1) * 0.5);
   rotation_phi_theta();
   GLRenderScene();
 }

@@ -297,24 +297,36 @@ TEST_F(CameraGL, CentringFramesEveryScene) {
   EXPECT_FLOAT_EQ(_LARGEUR, 10.0f);
   EXPECT_FLOAT_EQ(_CENTER_X, 0.0f);
 
+  // The bounding sphere (half the box's diagonal) fits the 800 x 600 canvas
+  // in both directions with a 5 % margin: the height holds the diagonal.
+  const double fit = 1.05 * 800.0 / 600.0;
   def_repere marker;
   Add_Scene(&marker);
   _THETA = 0.2f;
   vue_centre();
-  EXPECT_NEAR(_LARGEUR, std::sqrt(3 * 1.3 * 1.3), 1e-5);
+  EXPECT_NEAR(_LARGEUR, std::sqrt(3 * 1.3 * 1.3) * fit, 1e-5);
   ExpectVec(_CENTER_X, _CENTER_Y, _CENTER_Z, 0.35, 0.35, 0.35, 1e-6, "marker centre");
-  EXPECT_NEAR(FromProjection(true).r, 0.5 * std::sqrt(3 * 1.3 * 1.3), 1e-4);
+  EXPECT_NEAR(FromProjection(true).r, 0.5 * std::sqrt(3 * 1.3 * 1.3) * fit, 1e-4);
   EXPECT_FLOAT_EQ(_THETA, 0.2f);
   EXPECT_NEAR(_EYE_X - _CENTER_X, 5000 * std::cos(0.2f) * std::cos(_PHI), 0.05);
 
-  // A model far from the origin: the box holds the marker too. Hidden scenes count.
-  auto model = MakeScene({{10, 0, 0}, {12, 1, 2}});
+  // A model near the marker: the box holds both. Hidden scenes count.
+  auto model = MakeScene({{0.5, 0, 0}, {2, 1, 2}});
   model->Hide();
   Add_Scene(model.get());
   vue_centre();
-  ExpectVec(_CENTER_X, _CENTER_Y, _CENTER_Z, (12 - 0.3) / 2, (1 - 0.3) / 2, (2 - 0.3) / 2, 1e-5,
+  ExpectVec(_CENTER_X, _CENTER_Y, _CENTER_Z, (2 - 0.3) / 2, (1 - 0.3) / 2, (2 - 0.3) / 2, 1e-5,
             "combined centre");
-  EXPECT_NEAR(_LARGEUR, std::sqrt(12.3 * 12.3 + 1.3 * 1.3 + 2.3 * 2.3), 1e-4);
+  EXPECT_NEAR(_LARGEUR, std::sqrt(2.3 * 2.3 + 1.3 * 1.3 + 2.3 * 2.3) * fit, 1e-4);
+
+  // A model far from the marker (the box of both more than twice its own
+  // size) is framed alone.
+  Remove_Scene();
+  auto far = MakeScene({{10, 0, 0}, {12, 1, 2}});
+  Add_Scene(far.get());
+  vue_centre();
+  ExpectVec(_CENTER_X, _CENTER_Y, _CENTER_Z, 11, 0.5, 1, 1e-5, "model's own centre");
+  EXPECT_NEAR(_LARGEUR, 3 * fit, 1e-4);
 }
 
 TEST_F(CameraGL, CentringOnAPointGivesAZeroWidth) {

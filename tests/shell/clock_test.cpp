@@ -173,16 +173,17 @@ TEST_F(ShellTest, SpeedSliderSetsTheTimerPeriod) {
   }
 }
 
-TEST_F(ShellTest, TicksPresentEveryFrameWhetherOrNotAnimating) {
+TEST_F(ShellTest, TicksPresentOnlyWhatChanged) {
   Start();
   const int before = vh::PresentCount();
   vh::TickTimers(4);
-  EXPECT_EQ(vh::PresentCount(), before + 4);
+  EXPECT_EQ(vh::PresentCount(), before) << "nothing drawn since the last present";
   // A display change made while stopped shows at the next tick.
   vh::Click(CMD_SHOW_MARKER);
   EXPECT_GT(ScreenPixelsNot({0, 0, 0}), 0);
   vh::TickTimers(1);
   EXPECT_EQ(ScreenPixelsNot({0, 0, 0}), 0);
+  EXPECT_EQ(vh::PresentCount(), before + 1);
 }
 
 TEST_F(ShellTest, SkippedImagesCanPassTheLastImage) {

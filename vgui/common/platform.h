@@ -64,6 +64,10 @@ int CanvasHeight(const vCanvasPane* c);
 // the backend calls t->_fired() when it expires.
 void TimerSchedule(vTimer* t, long ms);
 void TimerCancel(vTimer* t);
+// Cancels the pending expiry of t until the next window-system event, when
+// the backend calls t->_wake(). Returns false (and changes nothing) when the
+// backend cannot wake it that way: the timer then keeps ticking.
+bool TimerDoze(vTimer* t);
 
 // --- Dialogs ---------------------------------------------------------------
 // Shows d (building it from d->commands() the first time, values from
@@ -101,5 +105,15 @@ void vevent_Menu(vWindow* w, ItemVal id);
 void vevent_CloseRequest(vWindow* w);
 // A key was pressed in the window: goes to the window's KeyIn.
 void vevent_Key(vWindow* w, vKey key, unsigned int shift);
+// Pointer events on a canvas, in canvas pixels from the top left; shift holds
+// the modifier bits (VKM_Shift, VKM_Ctrl), timeMs the event's time in
+// milliseconds (any clock that only moves forward): two presses of one button
+// within 400 ms and 4 pixels make a double click. Buttons 1 to 3 only; the
+// wheel goes through vevent_MouseWheel (steps > 0: away from the user).
+void vevent_MouseDown(vCanvasPane* c, int x, int y, int button, unsigned int shift, unsigned long timeMs);
+void vevent_MouseUp(vCanvasPane* c, int x, int y, int button, unsigned int shift);
+// button: the lowest button held (1 to 3), or 0.
+void vevent_MouseMove(vCanvasPane* c, int x, int y, int button, unsigned int shift);
+void vevent_MouseWheel(vCanvasPane* c, int x, int y, int steps, unsigned int shift);
 // Note for backends: every vevent_* call may run application code that
 // deletes the owner (File/Exit, a close): touch nothing of the owner after it.

@@ -2,6 +2,8 @@
 // menu choices, close requests and keys. The shared code stores the new
 // value, then sends the command; the owner may be deleted by it, so nothing
 // here touches the owner after sending.
+#include <cstdlib>
+
 #include "common/platform.h"
 #include "common/vcontrolstore.h"
 
@@ -96,4 +98,46 @@ void vevent_CloseRequest(vWindow* w) {
 
 void vevent_Key(vWindow* w, vKey key, unsigned int shift) {
   if (w) w->KeyIn(key, shift);
+}
+
+// --- Pointer events on canvases --------------------------------------------
+
+namespace {
+constexpr unsigned long kDoubleClickMs = 400;
+constexpr int kDoubleClickPixels = 4;
+}  // namespace
+
+void vevent_MouseDown(vCanvasPane* c, int x, int y, int button, unsigned int shift, unsigned long timeMs) {
+  if (!c || button < 1 || button > 3) return;
+  c->_mouseShift = shift;
+  const bool twice = c->_pressCounted && button == c->_lastPressButton &&
+                     timeMs - c->_lastPressTime <= kDoubleClickMs &&
+                     std::abs(x - c->_lastPressX) <= kDoubleClickPixels &&
+                     std::abs(y - c->_lastPressY) <= kDoubleClickPixels;
+  // A third press starts counting afresh.
+  c->_pressCounted = !twice;
+  c->_lastPressButton = button;
+  c->_lastPressX = x;
+  c->_lastPressY = y;
+  c->_lastPressTime = timeMs;
+  c->MouseDown(x, y, button);
+  if (twice) c->MouseDoubleClick(x, y, button);
+}
+
+void vevent_MouseUp(vCanvasPane* c, int x, int y, int button, unsigned int shift) {
+  if (!c || button < 1 || button > 3) return;
+  c->_mouseShift = shift;
+  c->MouseUp(x, y, button);
+}
+
+void vevent_MouseMove(vCanvasPane* c, int x, int y, int button, unsigned int shift) {
+  if (!c) return;
+  c->_mouseShift = shift;
+  c->MouseMove(x, y, (button >= 1 && button <= 3) ? button : 0);
+}
+
+void vevent_MouseWheel(vCanvasPane* c, int x, int y, int steps, unsigned int shift) {
+  if (!c || steps == 0) return;
+  c->_mouseShift = shift;
+  c->MouseWheel(x, y, steps);
 }

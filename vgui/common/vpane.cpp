@@ -27,6 +27,8 @@ vCanvasPane::~vCanvasPane() = default;
 void vCanvasPane::MouseDown(int, int, int) {}
 void vCanvasPane::MouseUp(int, int, int) {}
 void vCanvasPane::MouseMove(int, int, int) {}
+void vCanvasPane::MouseDoubleClick(int, int, int) {}
+void vCanvasPane::MouseWheel(int, int, int) {}
 void vCanvasPane::Redraw(int, int, int, int) {}
 void vCanvasPane::Resize(int, int) {}
 

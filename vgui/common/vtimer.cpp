@@ -12,6 +12,7 @@ int vTimer::TimerSet(long msecs) {
   if (msecs < 0) msecs = 0;
   _interval = msecs;
   _running = true;
+  _dozing = false;
   ++_generation;
   vplat::TimerSchedule(this, msecs);
   return 0;
@@ -19,6 +20,7 @@ int vTimer::TimerSet(long msecs) {
 
 void vTimer::TimerStop() {
   _running = false;
+  _dozing = false;
   ++_generation;
   vplat::TimerCancel(this);
 }
@@ -38,5 +40,16 @@ void vTimer::_fired() {
   }
   _alive = outer;
   // Re-arm only when the tick neither stopped nor re-set the timer.
-  if (_running && _generation == generation) vplat::TimerSchedule(this, _interval);
+  if (_running && _generation == generation && !_dozing) vplat::TimerSchedule(this, _interval);
+}
+
+void vTimer::TimerDoze() {
+  if (!_running || _dozing) return;
+  _dozing = vplat::TimerDoze(this);
+}
+
+void vTimer::_wake() {
+  if (!_dozing) return;
+  _dozing = false;
+  if (_running) vplat::TimerSchedule(this, _interval);
 }

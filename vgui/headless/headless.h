@@ -104,6 +104,21 @@ Image ScreenImage(vCanvasPane* canvas = nullptr);
 // The back buffer now (what the next present would show), same coordinates.
 Rgb BackPixel(int x, int y, vCanvasPane* canvas = nullptr);
 
+// --- Pointer on a canvas (canvas null: the first canvas of the main window) -------
+// Positions in canvas pixels from the top left; buttons 1 to 3; shift holds
+// VKM_Shift / VKM_Ctrl. Each press happens a second after the one before, so
+// presses never make a double click unless DoubleClick asks for one.
+void PointerDown(int x, int y, int button = 1, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
+void PointerMove(int x, int y, int button = 0, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
+void PointerUp(int x, int y, int button = 1, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
+// Press at (x0, y0), moves in `steps` equal steps to (x1, y1), release there.
+void PointerDrag(int x0, int y0, int x1, int y1, int button = 1, unsigned int shift = 0, int steps = 8,
+                 vCanvasPane* canvas = nullptr);
+// Two presses and releases of the button 100 ms apart.
+void DoubleClick(int x, int y, int button = 1, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
+// Wheel notches: > 0 away from the user.
+void Wheel(int x, int y, int steps, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
+
 // --- Timers ----------------------------------------------------------------------
 // Fires every pending timer once, n times over; returns the number of ticks.
 int TickTimers(int n = 1);

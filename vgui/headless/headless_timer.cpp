@@ -70,6 +70,10 @@ void TimerSchedule(vTimer* t, long ms) {
 }
 
 // The record goes with the pending timeout, so none outlives its timer.
+// Headless events are calls of the test, not a queue the backend watches: a
+// timer never dozes here, it keeps ticking when the test says so.
+bool TimerDoze(vTimer*) { return false; }
+
 void TimerCancel(vTimer* t) {
   if (!t || !t->_plat) return;
   vPlatTimer* rec = t->_plat;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -226,7 +227,50 @@ void vplat::TimerSchedule(vTimer* t, long ms) {
   t->_plat->id = XtAppAddTimeOut(app().ctx, ms < 0 ? 0 : (unsigned long)ms, timerExpired, t);
 }
 
+// --- Dozing timers: woken by the next event of the window system -------------
+// Every event passes through the dispatcher of its type, whichever loop
+// (main or modal) dispatches it: ours wakes the dozing timers first.
+namespace {
+std::vector<vTimer*>& dozing() {
+  static std::vector<vTimer*> list;
+  return list;
+}
+XtEventDispatchProc previousDispatch[LASTEvent];
+
+Boolean wakingDispatch(XEvent* ev) {
+  if (!dozing().empty()) {
+    std::vector<vTimer*> wake;
+    wake.swap(dozing());
+    for (vTimer* t : wake) t->_wake();
+  }
+  XtEventDispatchProc next = (ev->type >= 0 && ev->type < LASTEvent) ? previousDispatch[ev->type] : nullptr;
+  return next ? next(ev) : XtDispatchEventToWidget(XtWindowToWidget(ev->xany.display, ev->xany.window), ev);
+}
+
+void installWakingDispatch() {
+  static bool done = false;
+  if (done || !app().dpy) return;
+  done = true;
+  for (int type = KeyPress; type < LASTEvent; ++type)
+    previousDispatch[type] = XtSetEventDispatcher(app().dpy, type, wakingDispatch);
+}
+}  // namespace
+
+bool vplat::TimerDoze(vTimer* t) {
+  if (!app().dpy) return false;
+  installWakingDispatch();
+  if (t->_plat && t->_plat->id) {
+    XtRemoveTimeOut(t->_plat->id);
+    t->_plat->id = 0;
+  }
+  dozing().push_back(t);
+  return true;
+}
+// --- end of dozing timers
+
 void vplat::TimerCancel(vTimer* t) {
+  auto& d = dozing();
+  d.erase(std::remove(d.begin(), d.end(), t), d.end());
   if (!t->_plat) return;
   if (t->_plat->id) XtRemoveTimeOut(t->_plat->id);
   delete t->_plat;

@@ -89,6 +89,31 @@ void areaResize(Widget w) {
   c->Resize(w->core.width, w->core.height);
 }
 
+// --- Pointer in the canvas: presses, drags and wheel notches go to the
+// shared code (the implicit grab of a press keeps the drag's moves coming).
+unsigned pointerShift(unsigned state) {
+  return ((state & ShiftMask) ? unsigned(VKM_Shift) : 0u) | ((state & ControlMask) ? unsigned(VKM_Ctrl) : 0u);
+}
+
+void areaPointer(Widget w, XtPointer, XEvent* ev, Boolean*) {
+  vBaseGLCanvasPane* c = ((GLAreaWidget)w)->gl.canvas;
+  if (!c || !live(c)) return;
+  if (ev->type == ButtonPress || ev->type == ButtonRelease) {
+    const XButtonEvent& b = ev->xbutton;
+    if (ev->type == ButtonPress && (b.button == Button4 || b.button == Button5))
+      vevent_MouseWheel(c, b.x, b.y, b.button == Button4 ? 1 : -1, pointerShift(b.state));
+    else if (b.button >= Button1 && b.button <= Button3 && ev->type == ButtonPress)
+      vevent_MouseDown(c, b.x, b.y, (int)b.button, pointerShift(b.state), b.time);
+    else if (b.button >= Button1 && b.button <= Button3)
+      vevent_MouseUp(c, b.x, b.y, (int)b.button, pointerShift(b.state));
+  } else if (ev->type == MotionNotify) {
+    const XMotionEvent& m = ev->xmotion;
+    const int button = (m.state & Button1Mask) ? 1 : (m.state & Button2Mask) ? 2 : (m.state & Button3Mask) ? 3 : 0;
+    vevent_MouseMove(c, m.x, m.y, button, pointerShift(m.state));
+  }
+}
+// --- end of pointer
+
 WidgetClassRec areaClassRec;
 
 WidgetClass areaClass() {
@@ -207,6 +232,7 @@ Widget vxt::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int hei
   }
   p->area = XtCreateWidget("canvas", areaClass(), parent, a.data(), n);
   ((GLAreaWidget)p->area)->gl.canvas = c;
+  XtAddEventHandler(p->area, ButtonPressMask | ButtonReleaseMask | ButtonMotionMask, False, areaPointer, nullptr);
   XtManageChild(p->area);
   return p->area;
 }

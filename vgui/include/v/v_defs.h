@@ -19,6 +19,17 @@ enum CmdType {
   C_ToggleIconButton = 25
 };
 
+// Keys as KeyIn receives them (X key symbols), and its modifier bits.
+enum {
+  vk_Left = 0xff51,
+  vk_Up = 0xff52,
+  vk_Right = 0xff53,
+  vk_Down = 0xff54,
+  vk_KP_Add = 0xffab,
+  vk_KP_Subtract = 0xffad
+};
+enum { VKM_Shift = 0x01, VKM_Ctrl = 0x04 };
+
 // What SetValue sets.
 enum ItemSetType { Checked = 1, Value = 2, Sensitive = 3 };
 

@@ -57,16 +57,31 @@ class vCanvasPane : public vPane {
   explicit vCanvasPane(PaneType type = P_Canvas);
   virtual ~vCanvasPane();
 
-  // Default hooks do nothing.
+  // Default hooks do nothing. Positions are canvas pixels, (0, 0) top left;
+  // buttons 1 (left), 2 (middle), 3 (right). MouseMove reports the lowest
+  // button held, or 0.
   virtual void MouseDown(int x, int y, int button);
   virtual void MouseUp(int x, int y, int button);
   virtual void MouseMove(int x, int y, int button);
+  // A second press of the same button, soon after and near the first (after
+  // its MouseDown).
+  virtual void MouseDoubleClick(int x, int y, int button);
+  // The wheel turned by steps notches: > 0 away from the user.
+  virtual void MouseWheel(int x, int y, int steps);
+  // Modifier bits (VKM_Shift, VKM_Ctrl) of the pointer event being reported.
+  unsigned int MouseShift() const { return _mouseShift; }
   virtual void Redraw(int x, int y, int width, int height);
   virtual void Resize(int width, int height);
 
   // Current client size of the drawing area, in pixels.
   int GetWidth() const;
   int GetHeight() const;
+
+  // For the framework: pointer state kept between events.
+  unsigned int _mouseShift = 0;
+  int _lastPressButton = 0, _lastPressX = 0, _lastPressY = 0;
+  unsigned long _lastPressTime = 0;
+  bool _pressCounted = false;
 };
 
 class vBaseGLCanvasPane : public vCanvasPane {
