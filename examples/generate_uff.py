@@ -2,14 +2,17 @@
 """Writes universal-file models: the examples, the reader's test fixtures and
 large models for benchmarks.
 
-  generate_uff.py                 examples beside this script (tower.unv, tower_complex.unv)
+  generate_uff.py                 examples beside this script (tower.unv, tower_complex.unv,
+                                  fe/bracket.unv)
   generate_uff.py --out DIR       the examples into DIR
   generate_uff.py --fixtures DIR  the small test fixtures into DIR
   generate_uff.py --large DIR     a model of 100,000 nodes with 10 modes (large.unv)
 
 Files are written the way analysis tools write them: fixed-width columns,
-datasets between "    -1" lines, nodes in dataset 15, trace lines in
-dataset 82 and mode shapes in datasets 55. Output is deterministic.
+datasets between "    -1" lines, nodes in dataset 15 (or 2411 in double
+precision with D exponents), trace lines in dataset 82 (or elements in
+2412), mode shapes in datasets 55 (or results in 2414), coordinate systems
+in 18 or 2420. Output is deterministic.
 """
 
 import argparse
@@ -86,6 +89,114 @@ def dataset_55_complex(mode, eig_re, eig_im, shape, rotations=False):
         out.append("".join("%13.5E" % v for v in values) + "\n")
     out.append(DELIM)
     return "".join(out)
+
+
+def fortran_d(values, width=25):
+    """1P3D25.16 as FORTRAN writes it: the exponent letter is D."""
+    return "".join(("%*.16E" % (width, v)).replace("E", "D") for v in values)
+
+
+def dataset_2411(nodes):
+    """nodes: (label, export cs, displacement cs, x, y, z)."""
+    out = [DELIM, "%6d\n" % 2411]
+    for label, dcs, ucs, x, y, z in nodes:
+        out.append("%10d%10d%10d%10d\n" % (label, dcs, ucs, 11))
+        out.append(fortran_d((x, y, z)) + "\n")
+    out.append(DELIM)
+    return "".join(out)
+
+
+BEAMS = (11, 21, 22, 23, 24, 31, 32)
+
+
+def dataset_2412(elements):
+    """elements: (label, descriptor, colour, node labels)."""
+    out = [DELIM, "%6d\n" % 2412]
+    for label, descriptor, colour, nodes in elements:
+        out.append("%10d%10d%10d%10d%10d%10d\n" % (label, descriptor, 1, 1, colour, len(nodes)))
+        if descriptor in BEAMS:
+            out.append("%10d%10d%10d\n" % (0, 1, 1))
+        for i in range(0, len(nodes), 8):
+            out.append("".join("%10d" % n for n in nodes[i:i + 8]) + "\n")
+    out.append(DELIM)
+    return "".join(out)
+
+
+def dataset_2414(label, name, values, analysis=2, mode=1, freq=0.0, damping=0.0,
+                 eigenvalue=(0.0, 0.0), location=1, result=8, rotations=False,
+                 double=False):
+    """values: (node label, [numbers]) with 3 or 6 numbers per node for real
+    data, twice that (re, im pairs) for complex data (analysis 3 or 7)."""
+    complex_ = analysis in (3, 7)
+    data_type = (6 if double else 5) if complex_ else (4 if double else 2)
+    nval = 6 if rotations else 3
+    out = [DELIM, "%6d\n" % 2414, "%10d\n" % label, "%-80s\n" % name, "%10d\n" % location,
+           "%-80s\n" % name, "%-80s\n" % "generate_uff.py", "%-80s\n" % "01-Jan-24 00:00:00",
+           "%-80s\n" % "LOAD SET 1", "%-80s\n" % "NONE",
+           "%10d%10d%10d%10d%10d%10d\n" % (1, analysis, 3 if rotations else 2, result, data_type, nval),
+           "%10d%10d%10d%10d%10d%10d%10d%10d\n" % (1, 0, 1, 0, 1, mode, 0, mode),
+           "%10d%10d\n" % (0, 0),
+           "%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n" % (0.0, freq, (2 * math.pi * freq) ** 2, 1.0,
+                                                     damping, 0.0),
+           "%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n" % (eigenvalue[0], eigenvalue[1], 1.0, 0.0, 0.0, 0.0)]
+    for node, numbers in values:
+        out.append("%10d\n" % node)
+        if double:
+            for i in range(0, len(numbers), 3):
+                out.append(fortran_d(numbers[i:i + 3]) + "\n")
+        else:
+            for i in range(0, len(numbers), 6):
+                out.append("".join("%13.5E" % v for v in numbers[i:i + 6]) + "\n")
+    out.append(DELIM)
+    return "".join(out)
+
+
+def dataset_2420(systems):
+    """systems: (label, type, rows) with rows the four rows of the matrix:
+    local x, y, z axes in global components, then the origin."""
+    out = [DELIM, "%6d%74s\n" % (2420, ""), "%10d\n" % 1, "%-80s\n" % "Modal test part"]
+    for label, kind, rows in systems:
+        out.append("%10d%10d%10d\n" % (label, kind, 8))
+        out.append("%-80s\n" % ("CS%d" % label))
+        for row in rows:
+            out.append(fortran_d(row) + "\n")
+    out.append(DELIM)
+    return "".join(out)
+
+
+def dataset_18(systems):
+    """systems: (label, type, reference, origin, point on +x, point in +xz)."""
+    out = [DELIM, "%6d\n" % 18]
+    for label, kind, ref, o, px, pxz in systems:
+        out.append("%10d%10d%10d%10d%10d\n" % (label, kind, ref, 8, 1))
+        out.append("%-40s\n" % ("CS%d" % label))
+        out.append("".join("%13.5E" % v for v in tuple(o) + tuple(px)) + "\n")
+        out.append("".join("%13.5E" % v for v in pxz) + "\n")
+    out.append(DELIM)
+    return "".join(out)
+
+
+def dataset_58_ascii(ident):
+    """A short ASCII function (an FRF) with blank lines in its header, as one
+    acquisition system writes them, and non-ASCII bytes in the identification."""
+    out = [DELIM, "%6d\n" % 58, ident + "\n", "\n", "01-Jan-24 00:00:00\n", "Record 4\n", "NONE\n",
+           "%5d%10d%5d%10d %-10s%10d%4d %-10s%10d%4d\n" % (4, 1, 1, 0, "Test", 1, 3, "Test", 2, 3),
+           "%10d%10d%10d%13.5E%13.5E%13.5E\n" % (5, 4, 1, 0.0, 1.0, 0.0)]
+    out += ["%10d%5d%5d%5d %-20s %-20s\n" % (0, 0, 0, 0, "NONE", "NONE")] * 4
+    out.append("%13.5E%13.5E%13.5E%13.5E\n" % (1.0, 0.5, -1.0, 0.25))
+    out.append(DELIM)
+    return "".join(out)
+
+
+def dataset_58b(payload):
+    """Binary dataset 58: 11 text lines, then len(payload) raw bytes that run
+    straight into the closing delimiter."""
+    head = "%6d%c%6d%6d%12d%12d%6d%6d%12d%12d\n" % (58, "b", 1, 2, 11, len(payload), 0, 0, 0, 0)
+    lines = ["Binary FRF\n", "NONE\n", "01-Jan-24 00:00:00\n", "NONE\n", "NONE\n",
+             "%5d%10d%5d%10d %-10s%10d%4d %-10s%10d%4d\n" % (4, 1, 1, 0, "Test", 1, 3, "Test", 2, 3),
+             "%10d%10d%10d%13.5E%13.5E%13.5E\n" % (6, 2, 1, 0.0, 1.0, 0.0)]
+    lines += ["%10d%5d%5d%5d %-20s %-20s\n" % (0, 0, 0, 0, "NONE", "NONE")] * 4
+    return (DELIM + head + "".join(lines)).encode("latin-1") + payload + DELIM.encode("latin-1")
 
 
 def write(path, text, crlf=False):
@@ -182,6 +293,8 @@ def write_examples(out):
         text += dataset_55_complex(i + 1, -damping * omega, omega * math.sqrt(1 - damping ** 2),
                                    shape, rotations=True)
     write(os.path.join(out, "tower_complex.unv"), text)
+    os.makedirs(os.path.join(out, "fe"), exist_ok=True)
+    write_bracket(os.path.join(out, "fe"))
 
 
 # --- Test fixtures: a plate of six nodes -------------------------------------
@@ -208,6 +321,241 @@ def write_fixtures(out):
     write(os.path.join(out, "plate_crlf.unv"), head + geometry + plate_modes(), crlf=True)
     write(os.path.join(out, "split_geometry.unv"), head + geometry)
     write(os.path.join(out, "split_modes.unv"), head + plate_modes())
+    write_fe_fixtures(out)
+
+
+# --- Test fixtures as modal test systems and FE solvers export them ----------
+
+ROT_Z_90 = ((0.0, 1.0, 0.0), (-1.0, 0.0, 0.0), (0.0, 0.0, 1.0))
+
+
+def modal_test_export():
+    """2420 systems, 2411 nodes in them, one trace line, complex modes in 55,
+    and measured functions in 58 and 58b around them (a binary block whose
+    bytes hold a line "-1")."""
+    systems = [(1, 0, ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (0.0, 0.0, 0.0))),
+               (2, 0, ROT_Z_90 + ((10.0, 0.0, 0.0),)),
+               (3, 1, ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (0.0, 0.0, 0.0)))]
+    nodes = [(1, 1, 1, 0.0, 0.0, 0.0),   # global
+             (2, 1, 2, 1.0, 0.0, 0.0),   # displacements along the turned axes
+             (3, 2, 1, 1.0, 0.0, 0.0),   # position in the turned system: (10, 1, 0)
+             (4, 3, 3, 2.0, 90.0, 0.5),  # cylindrical: (0, 2, 0.5), radial axis along +y
+             (5, 1, 1, 1.0, 1.0, 0.0)]
+    shape1 = [(1, [(0.0, 0.0), (0.0, 0.0), (0.5, 0.1)]),
+              (2, [(1.0, 0.0), (0.0, 0.0), (0.0, 0.0)]),
+              (3, [(0.0, 0.0), (0.25, 0.0), (0.0, 0.0)]),
+              (4, [(0.5, 0.0), (0.0, 0.0), (0.0, 0.0)]),
+              (5, [(0.0, 0.0), (0.0, 0.0), (0.2, -0.2)])]
+    shape2 = [(n, [(0.0, 0.0), (0.0, 0.0), (0.1 * n, 0.05 * n)]) for n in range(1, 6)]
+    text = dataset_151("Modal test", "Export with local systems") + dataset_164()
+    binary = dataset_58b(b"\x00\x00\x80\x3f\n    -1\n    15\n\r\n\xff\xfe" + bytes(range(256)))
+    return (text.encode("latin-1") + binary +
+            (dataset_58_ascii("Accel\xe9ration point 1 \xb5m/s\xb2") + dataset_2420(systems) +
+             dataset_2411(nodes) + dataset_82(1, [1, 2, 3, 4, 5, 1], "Test object") +
+             dataset_55_complex(1, -3.0, 100.0, shape1) +
+             dataset_55_complex(2, -1.0, 50.0, shape2)).encode("latin-1"))
+
+
+def modal_test_18():
+    """An older export: dataset 18 systems, nodes in 15 with a line of blanks
+    right after the dataset number, a trace line and real modes in 55."""
+    systems = [(5, 0, 0, (0.0, 0.0, 1.0), (0.0, 1.0, 1.0), (0.0, 1.0, 2.0)),  # x=+y, y=+z, z=+x
+               (6, 0, 5, (1.0, 0.0, 0.0), (2.0, 0.0, 0.0), (2.0, 1.0, 0.0))]  # in system 5
+    text = dataset_151("Modal test", "Dataset 18 systems") + dataset_18(systems)
+    nodes = [(1, 0, 0, 0.0, 0.0, 0.0), (2, 5, 5, 1.0, 0.0, 0.0), (3, 6, 0, 0.0, 0.0, 0.0)]
+    text += DELIM + "%6d\n" % 15 + " " * 79 + "\n"
+    for label, dcs, ucs, x, y, z in nodes:
+        text += "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n" % (label, dcs, ucs, 11, x, y, z)
+    text += DELIM + dataset_82(1, [1, 2, 3], "Three points")
+    text += dataset_55_real(1, 8.5, 0.015, [(1, 0.0, 0.0, 0.0), (2, 0.0, 0.0, 1.0), (3, 0.0, 0.5, 0.0)])
+    return text
+
+
+def block_nodes(n=2, origin=(0.0, 0.0, 0.0), first=1):
+    """(n+1)^3 nodes of a cube of n x n x n unit hexahedra."""
+    nodes = []
+    for k in range(n + 1):
+        for j in range(n + 1):
+            for i in range(n + 1):
+                label = first + i + (n + 1) * j + (n + 1) ** 2 * k
+                nodes.append((label, 0, 0, origin[0] + i, origin[1] + j, origin[2] + k))
+    return nodes
+
+
+def block_hexes(n=2, first_node=1, first_label=1, colour=7, descriptor=115):
+    def lab(i, j, k):
+        return first_node + i + (n + 1) * j + (n + 1) ** 2 * k
+    out = []
+    for k in range(n):
+        for j in range(n):
+            for i in range(n):
+                corners = [lab(i, j, k), lab(i + 1, j, k), lab(i + 1, j + 1, k), lab(i, j + 1, k),
+                           lab(i, j, k + 1), lab(i + 1, j, k + 1), lab(i + 1, j + 1, k + 1), lab(i, j + 1, k + 1)]
+                out.append((first_label + len(out), descriptor, colour, corners))
+    return out
+
+
+def fe_part():
+    """A 2 x 2 x 2 block of hexahedra (nodes 1-27), a tetrahedron on it, a
+    plate of one quadrilateral and two triangles beside it and two beams."""
+    nodes = block_nodes()
+    nodes += [(28, 0, 0, 3.0, 0.0, 0.0),
+              (29, 0, 0, -1.0, 0.0, 0.0), (30, 0, 0, -1.0, 1.0, 0.0), (31, 0, 0, -1.0, 2.0, 0.0),
+              (32, 0, 0, -2.0, 2.0, 0.0), (33, 0, 0, -3.0, 2.0, 0.0)]
+    elements = block_hexes()
+    elements += [(9, 111, 4, [3, 6, 12, 28]),
+                 (10, 94, 1, [29, 1, 4, 30]), (11, 91, 2, [30, 4, 7]), (12, 91, 2, [30, 7, 31]),
+                 (13, 21, 14, [31, 32]), (14, 21, 14, [32, 33])]
+    return nodes, elements
+
+
+def fe_shape(nodes, kind):
+    out = []
+    for label, dcs, ucs, x, y, z in nodes:
+        if kind == 1:
+            out.append((label, [0.0, 0.0, 0.01 * label]))
+        else:
+            out.append((label, [0.02 * label, 0.0, 0.0, 0.0, 0.0, 0.1]))
+    return out
+
+
+def fe_export():
+    """2411, 2412 and 2414: a static result, a stress result and element data
+    (all skipped), then two normal modes, the second with rotations in
+    double precision."""
+    nodes, elements = fe_part()
+    text = dataset_151("FE part", "Solver export") + dataset_164()
+    text += dataset_2411(nodes) + dataset_2412(elements)
+    text += dataset_2414(1, "STATIC DISPLACEMENT", fe_shape(nodes, 1), analysis=1)
+    text += dataset_2414(2, "STRESS", [(n[0], [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]) for n in nodes],
+                         result=2, rotations=True)
+    text += dataset_2414(3, "ELEMENT DISPLACEMENT", [], location=2)
+    text += dataset_2414(4, "MODE 1", fe_shape(nodes, 1), mode=1, freq=10.5, damping=0.01)
+    text += dataset_2414(5, "MODE 2", fe_shape(nodes, 2), mode=2, freq=25.25, damping=0.02,
+                         rotations=True, double=True)
+    return text
+
+
+def fe_complex_export():
+    """The same part with complex modes in 2414."""
+    nodes, elements = fe_part()
+    text = dataset_151("FE part", "Complex modes") + dataset_2411(nodes) + dataset_2412(elements)
+    shape = [(n[0], [0.0, 0.0, 0.0, 0.0, 0.02 * n[0], -0.01 * n[0]]) for n in nodes]
+    text += dataset_2414(1, "COMPLEX MODE 1", shape, analysis=3, mode=1, eigenvalue=(-3.0, 100.0))
+    text += dataset_2414(2, "COMPLEX MODE 2", shape, analysis=7, mode=2, eigenvalue=(-1.0, 50.0),
+                         double=True)
+    return text
+
+
+def elements_only():
+    """Nodes in 15, elements in 2412 and no trace line; real modes in 55."""
+    nodes, elements = fe_part()
+    text = dataset_151("Element geometry", "No trace line")
+    text += dataset_15([(n[0], n[3], n[4], n[5]) for n in nodes]) + dataset_2412(elements)
+    text += dataset_55_real(1, 4.0, 0.05, [(n[0], 0.0, 0.0, 0.01 * n[0]) for n in nodes])
+    return text
+
+
+def mixed_line_ends(text):
+    """CRLF on every other line, LF on the others, no line end at the end."""
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    out = ""
+    for i, line in enumerate(lines):
+        if i == len(lines) - 1:
+            out += line
+        else:
+            out += line + ("\r\n" if i % 2 else "\n")
+    return out
+
+
+def write_bytes(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_fe_fixtures(out):
+    write_bytes(os.path.join(out, "modal_test.unv"), modal_test_export())
+    write(os.path.join(out, "modal_test_18.unv"), modal_test_18())
+    write(os.path.join(out, "fe_part.unv"), fe_export())
+    write_bytes(os.path.join(out, "fe_complex.unv"), mixed_line_ends(fe_complex_export()).encode("latin-1"))
+    write(os.path.join(out, "elements_only.unv"), elements_only())
+
+
+# --- Example: a bracket of shells and solids ----------------------------------
+
+def write_bracket(out):
+    """An angle bracket: a flange of shell quadrilaterals, a web of solid
+    hexahedra standing on it and two gussets of shell triangles, 2,900 nodes
+    and six normal modes in 2414, as an FE solver exports them."""
+    step, L, W, H = 0.5, 20.0, 10.0, 8.0
+    nx, ny, nz, nt = int(L / step), int(W / step), int(H / step), 2
+    labels = {}
+    nodes = []
+
+    def node(x, y, z):
+        key = (round(x / step), round(y / step), round(z / step))
+        if key not in labels:
+            labels[key] = len(nodes) + 1
+            nodes.append((len(nodes) + 1, 1, 1, key[0] * step, key[1] * step, key[2] * step))
+        return labels[key]
+
+    elements = []
+
+    def element(descriptor, colour, corner_nodes):
+        elements.append((len(elements) + 1, descriptor, colour, corner_nodes))
+
+    # Web: solid, y from 0 to nt steps, z from 0 to H.
+    for k in range(nz):
+        for j in range(nt):
+            for i in range(nx):
+                p = [(i, j, k), (i + 1, j, k), (i + 1, j + 1, k), (i, j + 1, k)]
+                element(115, 7, [node(a * step, b * step, c * step) for a, b, c in p] +
+                        [node(a * step, b * step, (c + 1) * step) for a, b, c in p])
+    # Flange: shells from the web's face on.
+    for j in range(nt, ny):
+        for i in range(nx):
+            element(94, 9, [node(i * step, j * step, 0.0), node((i + 1) * step, j * step, 0.0),
+                            node((i + 1) * step, (j + 1) * step, 0.0), node(i * step, (j + 1) * step, 0.0)])
+    # Gussets: triangles in the planes x = 0 and x = L, y from the web face
+    # on, under the line from (web face, 4) to (web face + 4, 0).
+    g = int(4.0 / step)
+    for x in (0.0, L):
+        for b in range(g):
+            for a in range(g - b):
+                y0, z0 = (nt + a) * step, b * step
+                element(91, 13, [node(x, y0, z0), node(x, y0 + step, z0), node(x, y0, z0 + step)])
+                if a < g - b - 1:
+                    element(91, 13, [node(x, y0 + step, z0), node(x, y0 + step, z0 + step),
+                                     node(x, y0, z0 + step)])
+
+    # Six normal modes: shapes of the web bending, twisting and swaying and of
+    # the flange bending and twisting, clamped where the flange is bolted
+    # (far edge, y = W).
+    def shape(kind, x, y, z):
+        s, u = z / H, x / L - 0.5
+        f = ((W - y) / W) ** 2
+        if kind == 0:
+            return (0.0, s ** 1.5 + 0.1 * f, 0.0)
+        if kind == 1:
+            return (0.0, 2 * u * s, 0.0)
+        if kind == 2:
+            return (0.0, 0.0, math.sin(math.pi * x / L) * f)
+        if kind == 3:
+            return (0.0, s * s * math.cos(2 * math.pi * x / L), 0.3 * f * math.cos(2 * math.pi * x / L))
+        if kind == 4:
+            return (0.0, 0.2 * s * u, 2 * u * f)
+        return (s, 0.0, 0.0)
+
+    freqs = [(38.2, 0.012), (61.5, 0.014), (97.0, 0.010), (143.8, 0.018), (188.4, 0.015), (240.6, 0.020)]
+    text = dataset_151("Angle bracket", "Shells and solids, 6 normal modes") + dataset_164()
+    text += dataset_2420([(1, 0, ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (0.0, 0.0, 0.0)))])
+    text += dataset_2411(nodes) + dataset_2412(elements)
+    for m, (freq, damping) in enumerate(freqs):
+        values = [(n[0], list(shape(m, n[3], n[4], n[5]))) for n in nodes]
+        text += dataset_2414(m + 1, "MODE %d" % (m + 1), values, mode=m + 1, freq=freq, damping=damping)
+    write(os.path.join(out, "bracket.unv"), text)
 
 
 # --- Large model for benchmarks -----------------------------------------------

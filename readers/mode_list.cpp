@@ -7,6 +7,7 @@
 #include <new>
 
 #include "readers/file_reader.h"
+#include "readers/uff_fe.h"
 #include "readers/uff_text.h"
 
 std::vector<ModeSummary> ListVmoModes(const char* path, int nbrNodes, const double* refPos) {
@@ -103,6 +104,8 @@ std::vector<ModeSummary> ListUffModes(const char* path) {
       if (ReadHeader(in, table.words, m)) modes.push_back(m);
       if (FindNextMinusOne(in, table.words) != 0) break;
     }
+    // A file without dataset 55: the mode shapes of its datasets 2414.
+    if (rank == 0) return ListUffFeModes(path);
   } catch (const std::bad_alloc&) {
   }
   return modes;

@@ -14,6 +14,8 @@
 #include "readers/file_reader.h"
 #include "readers/modal.h"
 #include "readers/numbers.h"
+#include "readers/uff_fe.h"
+#include "readers/uff_scan.h"
 #include "readers/uff_text.h"
 #include "scene/render.h"
 
@@ -141,6 +143,19 @@ int NodeOfLabel(def_uff& s, const char* label, int guess) {
   return s.GetNumNodeOfName(label);
 }
 
+int LoadFirstMode(def_uff& s, const char* modalPath) {
+  // A path that does not fit is not cut short (that could name another
+  // file): it is treated as a modal file that cannot be opened.
+  if (modalPath != nullptr && strnlen(modalPath, PATH_MAX) < PATH_MAX) {
+    s.fullName = modalPath;
+    std::snprintf(s.fileName, sizeof s.fileName, "%s", modalPath);
+  } else {
+    s.fullName.clear();
+    s.fileName[0] = '\0';
+  }
+  return s.LoadMode(1);
+}
+
 int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   int count = 0;
   if (geometryPath == nullptr) return 6;
@@ -154,7 +169,11 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   {
     InFile in(geometryPath);
     if (!in.is_open()) return 6;
-    if (FindNextUff(in, 15, words) != 0) return 8;
+    if (FindNextUff(in, 15, words) != 0) {
+      // No dataset 15: nodes of dataset 2411 (FE and modal test exports).
+      in.close();
+      return ReadUffOtherGeometry(s, geometryPath, words, false);
+    }
     if (in.good()) {
       at15 = in.tell();
       id = in.file().identity();
@@ -162,6 +181,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     for (;;) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
       if (count == 1 && IsWord(words[0], "-1")) break;
+      if (count == 0) continue;  // a line of blanks among the node records
       if (++nodeCount > MAX_NODES) return 5;
     }
   }
@@ -175,6 +195,11 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     if (!in.is_open()) return 6;
     long n = 0;
     int r = ReadTraceHeader(in, words, n, -1, &at82);
+    if (r == 4 && UffFileHasDataset(geometryPath, 2412, words)) {
+      // No dataset 82: the elements of dataset 2412.
+      in.close();
+      return ReadUffOtherGeometry(s, geometryPath, words, true);
+    }
     if (in.file().identity() != id) at82 = -1;
     if (r != 0) return r;
     char previous[UFF_WORD_SIZE] = "";
@@ -224,7 +249,11 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     s.xMax = s.yMax = s.zMax = -1e10f;
     for (long long i = 0; i < nodeCount; ++i) {
       if (GetWordsInLine(in, count, words) != 0) return 7;
-      // A line of blanks or a truncated node line has no label or position.
+      if (count == 0) {  // a line of blanks among the node records
+        --i;
+        continue;
+      }
+      // A truncated node line has no label or position.
       if (count < 7) return 7;
       double x = UffToDouble(words[4]);
       double y = UffToDouble(words[5]);
@@ -298,26 +327,18 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   }
 
   Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
-  return 0;
+  // Node positions and displacements in local coordinate systems.
+  return ApplyUffFrames(s, geometryPath, words);
 }
 
-// The four passes over the geometry file, then mode 1. A read that fails in
-// any pass makes the geometry file one that cannot be read (6).
+// The passes over the geometry file, then mode 1. A read that fails in any
+// pass makes the geometry file one that cannot be read (6).
 int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
   const long long errors = FileReadErrors();
   const int status = ReadGeometryPasses(s, geometryPath, words);
   if (FileReadErrors() != errors) return 6;
   if (status != 0) return status;
-  // A path that does not fit is not cut short (that could name another
-  // file): it is treated as a modal file that cannot be opened.
-  if (modalPath != nullptr && strnlen(modalPath, PATH_MAX) < PATH_MAX) {
-    s.fullName = modalPath;
-    std::snprintf(s.fileName, sizeof s.fileName, "%s", modalPath);
-  } else {
-    s.fullName.clear();
-    s.fileName[0] = '\0';
-  }
-  return s.LoadMode(1);
+  return LoadFirstMode(s, modalPath);
 }
 
 // Record 6: model type, analysis type, data characteristic, specific data
@@ -359,6 +380,22 @@ int CheckRecord6(int count, char** words, bool& complex, bool& rotations) {
   return 0;
 }
 
+// A mode read whole is shown at phase 0 with 50 images; a faulty one leaves
+// the reference shape without images.
+int FinishMode(def_uff& s, bool faulty) {
+  // A mode whose shape would leave the finite range at some image is faulty.
+  if (!faulty && !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) faulty = true;
+  if (faulty) {
+    s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
+    ResetToReference(s);
+    return 2;
+  }
+  s.curImage = 0;
+  s.nbrImages = 50;
+  ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
+  return 0;
+}
+
 int ReadMode(def_uff& s, int n) {
   ResetToReference(s);
   if (n < 1) return 1;
@@ -389,7 +426,15 @@ int ReadMode(def_uff& s, int n) {
       if (!in.seek(s.modeOffsets.back().offset) || FindNextMinusOne(in, words) != 0) return 1;
     }
     for (;;) {
-      if (FindNextUff(in, 55, words) != 0) return 1;
+      if (FindNextUff(in, 55, words) != 0) {
+        // A file without dataset 55 gives its modes in datasets 2414.
+        if (found == 0 && !in.file().read_error() && in.seek(0)) {
+          UffModeHeader header;
+          const int dataset = FindModeDataset(in, n, words, header);
+          if (dataset == 2414) return FinishMode(s, ReadUffFeMode(s, in, words, header) != 0);
+        }
+        return 1;
+      }
       ++found;
       // Only a position the search reached with the file still readable
       // can stand for it.
@@ -464,6 +509,8 @@ int ReadMode(def_uff& s, int n) {
         re[a] = UffToDouble(words[complex ? 2 * a : a]);
         if (complex) im[a] = UffToDouble(words[2 * a + 1]);
       }
+      UffToGlobalDisplacement(s, k, re);
+      UffToGlobalDisplacement(s, k, im);
       for (int a = 0; a < 3; ++a) {
         double ref = s.refPos[3 * k + a];
         if (!std::isfinite(ref + re[a]) || !std::isfinite(ref + im[a])) finite = false;
@@ -485,18 +532,7 @@ int ReadMode(def_uff& s, int n) {
     if (count == 1 && IsWord(words[0], "-1")) break;
   }
   in.close();
-
-  // A mode whose shape would leave the finite range at some image is faulty.
-  if (!faulty && !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) faulty = true;
-  if (faulty) {
-    s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
-    ResetToReference(s);
-    return 2;
-  }
-  s.curImage = 0;
-  s.nbrImages = 50;
-  ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
-  return 0;
+  return FinishMode(s, faulty);
 }
 
 }  // namespace
@@ -517,7 +553,14 @@ def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status)
   Out().Flush();
 }
 
+void UffPrint(const char* text) { Out() << text << '\n'; }
+
+void UffPrintFrequency(float frequency, float damping) {
+  Out() << "freq=" << frequency << " amor=" << damping << '\n';
+}
+
 def_uff::~def_uff() {
+  delete[] dispAxes;
   delete[] refPos;
   delete[] realPos;
   delete[] imagPos;

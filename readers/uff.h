@@ -1,5 +1,6 @@
-// Scene read from universal files: nodes (dataset 15), one trace line
-// (dataset 82) and mode shapes (dataset 55).
+// Scene read from universal files: nodes (dataset 15, else 2411), one trace
+// line (dataset 82, else the elements of 2412) and mode shapes (dataset 55,
+// else 2414).
 #pragma once
 
 #include <string>
@@ -35,6 +36,9 @@ class def_uff final : public def_scene {
   // usually follow the node order, and such a node is then found without a
   // search.
   std::vector<char> lastOfName;
+  // Global directions of each node's displacement axes (9 per node), only
+  // when the file gives displacements in local coordinate systems.
+  double* dispAxes = nullptr;
 
   def_uff(const char* geometryPath, const char* modalPath, int& status);
   ~def_uff();

@@ -144,7 +144,9 @@ int FindNextUff(std::istream& in, int number, char** words) {
     int count = 0;
     if (GetWordsInLine(in, count, words) != 0) return 1;
     if (count == 1 && UffToLong(words[0]) == number) return 0;
-    if (FindNextMinusOne(in, words) != 0) return 1;
+    const int binary = SkipBinaryDataset(in, count, words);
+    if (binary == 1) return 1;
+    if (binary < 0 && FindNextMinusOne(in, words) != 0) return 1;
     if (!in.good()) return 1;
   }
 }
@@ -195,4 +197,34 @@ int ReadUffToken(std::istream& in, char* buffer, int size) {
     return 1;
   }
   return 0;
+}
+
+// Dataset 58b: its number line "58b" is followed by the byte order, the
+// number format, the count of text lines and the count of bytes of binary
+// data that follow. The binary bytes are skipped by their count, never read
+// as text: they may hold anything, a line "-1" included.
+int SkipBinaryDataset(std::istream& in, int count, char** words) {
+  if (count < 5 || std::strcmp(words[0], "58b") != 0) return -1;
+  char* end = nullptr;
+  const long lines = std::strtol(words[3], &end, 10);
+  if (*end != '\0' || lines < 0 || lines > 1000) return -1;
+  const long long bytes = std::strtoll(words[4], &end, 10);
+  if (*end != '\0' || bytes < 0) return -1;
+  std::streambuf* sb = in.rdbuf();
+  const int eof = std::char_traits<char>::eof();
+  for (long i = 0; i < lines; ++i) {
+    int c = sb->sbumpc();
+    while (c != eof && c != '\n') c = sb->sbumpc();
+    if (c == eof) {
+      in.setstate(std::ios_base::eofbit);
+      return 1;
+    }
+  }
+  for (long long left = bytes; left > 0;) {
+    const std::streamsize step = left > (1 << 30) ? (1 << 30) : static_cast<std::streamsize>(left);
+    in.ignore(step);
+    if (in.gcount() != step) return 1;
+    left -= step;
+  }
+  return FindNextMinusOne(in, words);
 }

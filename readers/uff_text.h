@@ -14,6 +14,10 @@ void DeleteWordTable(char** words);
 int GetWordsInLine(std::istream& in, int& count, char** words);
 int FindNextMinusOne(std::istream& in, char** words);
 int FindNextUff(std::istream& in, int number, char** words);
+// After the number line of a dataset (count words in the table): skips a
+// binary dataset 58b whole, closing delimiter included. Returns 0 then, 1
+// when the stream ends inside it, -1 when the dataset is not binary.
+int SkipBinaryDataset(std::istream& in, int count, char** words);
 
 // Numbers as the standard strtod/strtol convert them, always with the period
 // as decimal separator whatever the program's locale.

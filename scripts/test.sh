@@ -23,6 +23,7 @@ cmake --build build-asan -j"$(nproc)"
 # end-to-end suite: a memory fault in a backend ends its program and fails the
 # test. (Leak checks stay off here: the X toolkits keep one-time allocations.)
 cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON >/dev/null
-cmake --build build-asan-gui -j"$(nproc)" --target oscivista oscivista-motif oscivista_e2e oscivista_workflows_e2e
+cmake --build build-asan-gui -j"$(nproc)" --target oscivista oscivista-motif oscivista_e2e oscivista_workflows_e2e \
+  oscivista_feedback_e2e oscivista_large_model_e2e oscivista_pointer_e2e oscivista_fe_e2e
 (cd build-asan-gui && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$(nproc)" --timeout 300 -L e2e)

@@ -155,15 +155,16 @@ long long ResidentBytes() {
   return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE);
 }
 
-// A dataset 15 of blank lines counts one node per line and sizes the node
+// A dataset 15 of one-word lines counts one node per line and sizes the node
 // arrays by it (about 140 bytes a node for 2 bytes of file); the node pass
 // stops at the first line. The arrays must not be touched before they are
-// written, so the memory they reserve is never committed.
+// written, so the memory they reserve is never committed. (Lines of blanks
+// are skipped, not counted.)
 TEST(UffHostile, BlankNodeLinesCommitNoMemory) {
   constexpr long long kLines = 1000000;
   std::string blank;
   blank.reserve(2 * kLines);
-  for (long long i = 0; i < kLines; ++i) blank += " \n";
+  for (long long i = 0; i < kLines; ++i) blank += "1\n";
   const std::string geometry = Put("blank.unv", "    -1\n    15\n" + blank + "    -1\n" + Dataset82("1", "1"));
   blank.clear();
   blank.shrink_to_fit();

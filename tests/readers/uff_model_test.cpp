@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoNodeLine", Dataset15("") + kTrace, "", 7, 0, 0},
         StatusCase{"NodesNotClosed", "    -1\n    15\n" + Lines15(3), "", 7, 0, 0},
         StatusCase{"NodeLineOfSixWords", Dataset15(Lines15(2) + "  3 0 0 11 1.0 2.0\n") + kTrace, "", 7, 0, 0},
-        StatusCase{"NodeLineOfBlanks", Dataset15(Lines15(2) + "      \n" + Lines15(1)) + kTrace, "", 7, 0, 0},
+        StatusCase{"NodeLineOfBlanksIsSkipped",
+                   Dataset15(Lines15(2) + "      \n" + Node(3, 2, 0, 0) + Node(4, 3, 0, 0) + Node(5, 4, 0, 0)) +
+                       kTrace,
+                   "", 1, 5, 3},
         StatusCase{"InfiniteCoordinate", Dataset15(Lines15(2) + "  3 0 0 11 inf 0 0\n") + kTrace, "", 7, 0, 0},
         StatusCase{"NanCoordinate", Dataset15(Lines15(2) + "  3 0 0 11 0 nan 0\n") + kTrace, "", 7, 0, 0},
         StatusCase{"OverflowingCoordinate", Dataset15(Lines15(2) + "  3 0 0 11 0 0 1e400\n") + kTrace, "", 7,

@@ -7,7 +7,9 @@ add_executable(uff_tests
   ${UFF_TEST_DIR}/uff_mode_test.cpp
   ${UFF_TEST_DIR}/uff_files_test.cpp
   ${UFF_TEST_DIR}/uff_hostile_test.cpp
-  ${UFF_TEST_DIR}/uff_files_hostile_test.cpp)
+  ${UFF_TEST_DIR}/uff_files_hostile_test.cpp
+
+  ${UFF_TEST_DIR}/uff_fe_test.cpp)
 target_link_libraries(uff_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(uff_tests PRIVATE
   UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff"
@@ -36,3 +38,12 @@ target_compile_definitions(uff_alloc_tests PRIVATE
   UFF_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/uff_scratch")
 target_compile_options(uff_alloc_tests PRIVATE -Wno-mismatched-new-delete)
 gtest_discover_tests(uff_alloc_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)
+
+# The same for the datasets of FE solvers and modal test systems.
+add_executable(uff_fe_alloc_tests ${UFF_TEST_DIR}/uff_fe_alloc_test.cpp)
+target_link_libraries(uff_fe_alloc_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
+target_compile_definitions(uff_fe_alloc_tests PRIVATE
+  UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff"
+  UFF_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/uff_scratch")
+target_compile_options(uff_fe_alloc_tests PRIVATE -Wno-mismatched-new-delete)
+gtest_discover_tests(uff_fe_alloc_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)
