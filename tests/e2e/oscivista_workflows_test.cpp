@@ -293,6 +293,21 @@ class WorkflowBase : public ::testing::Test {
     int first = s->waitLine(commandLine(kLoop), from);
     return first >= 0 && s->waitLine(commandLine(kLoop), first + 1) >= 0;
   }
+  // Drags the progress slider from x0 to x1 (animation stopped); once every
+  // move has been handled, returns the picture presented after its last
+  // command, and in `last` the state that command left.
+  Shot dragProgress(const Rect& progress, int x0, int x1, State* last) {
+    int from = s->lineMark();
+    dragSlider(*s, *tk, progress, x0, x1);
+    EXPECT_TRUE(sync());
+    int lastProgress = -1;
+    for (int i = from; i < s->lineMark(); ++i)
+      if (s->lines()[i] == commandLine(kProgress)) lastProgress = i;
+    EXPECT_GE(lastProgress, 0) << "the slider sent nothing";
+    std::vector<State> states = s->statesAfter(from);
+    *last = states.empty() ? State{} : states.back();
+    return frameAfter(lastProgress < 0 ? from : lastProgress, "the slider's move");
+  }
   // The state after raw line `from` once it passes `pred`.
   State stateAfter(int from, const std::function<bool(const State&)>& pred, const char* what) {
     State st;
@@ -457,24 +472,17 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
 
   step("drag the progress slider");
   // To the middle: about image 125; past the left end: image 1, the building at rest.
-  int dragFrom = s->lineMark();
-  dragSlider(*s, *tk, progress, progress.x + progress.w - 4, progress.x + progress.w / 2);
-  ASSERT_TRUE(sync());
-  // The picture of the drag's last position: presented after its last command.
-  int lastProgress = -1;
-  for (int i = dragFrom; i < s->lineMark(); ++i)
-    if (s->lines()[i] == commandLine(kProgress)) lastProgress = i;
-  ASSERT_GE(lastProgress, 0) << "the slider sent nothing";
-  Shot middle = frameAfter(lastProgress, "the slider's move");
-  const State mid = s->statesAfter(dragFrom).empty() ? State{} : s->statesAfter(dragFrom).back();
+  State mid;
+  Shot middle = dragProgress(progress, progress.x + progress.w - 4, progress.x + progress.w / 2, &mid);
   EXPECT_GT(mid.image, 250 / 4) << "the slider did not stop near the middle";
   EXPECT_LT(mid.image, 250 * 3 / 4) << "the slider did not stop near the middle";
   EXPECT_GT(differing(middle, centred), 50);
   save(middle, "building-anim-slider-middle");
-  dragSlider(*s, *tk, progress, progress.x + progress.w / 2, progress.x - 30);
-  EXPECT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, centred) == 0; }, 5000))
-      << "the slider at its left end does not show image 1";
-  save(s->capture(canvas), "building-anim-slider-left");
+  State left;
+  Shot atLeft = dragProgress(progress, progress.x + progress.w / 2, progress.x - 30, &left);
+  EXPECT_EQ(left.image, 1) << "the slider at its left end does not show image 1";
+  EXPECT_EQ(differing(atLeft, centred), 0) << "the slider at its left end does not show image 1";
+  save(atLeft, "building-anim-slider-left");
   EXPECT_TRUE(released(kStartStop));
 
   step("zoom in and out");

@@ -178,7 +178,7 @@ XVisualInfo* chooseVisual(unsigned mode, bool* doubleBuffer) {
     XVisualInfo* vi = glXChooseVisual(dpy, scr, attrs);
     if (trap.failed("the choice of a visual")) {
       if (vi) XFree(vi);
-      return nullptr;
+      continue;  // as when none is found: single-buffered next, then none
     }
     if (vi) {
       *doubleBuffer = dbl;
