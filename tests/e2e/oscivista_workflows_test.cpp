@@ -559,8 +559,7 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   save(closedShot, "building-anim-closed");
   EXPECT_GT(lit(closedShot, kBlack), 200) << "the marker is gone";
   EXPECT_EQ(closedShot.countWhere(Rect{0, 0, canvas.w, canvas.h}, isGrey), 0) << "floors are still drawn";
-  ASSERT_TRUE(sync());
-  EXPECT_EQ(s->waitString(kStatus, m, 0), -1) << "Close changed the status bar";
+  EXPECT_EQ(statusAfter(m), "No application yet") << "Close left the model's text in the status bar";
 
   step("exit");
   chooseMenu(kMenuFile, kExit);
