@@ -53,6 +53,37 @@ static void DestroyScene(Scene*& s) {
 }
 #pragma GCC diagnostic pop
 
+// --- State trace (-vDebug 0x0420) ----------------------------------------------
+// After each command (clock ticks included) that changed it, one line with the
+// model's state: "myCmdWindow:State(<kind> image I of N, playing|stopped)",
+// kind none, anim or mode. Lets a driver wait on what the program did rather
+// than on how long its picture stays the same.
+namespace {
+// The state last reported; a new main window reports its first state afresh.
+const void* lastModel = nullptr;
+int lastKind = -1, lastImage = -1, lastCount = -1, lastAnime = -1;
+void ForgetReportedState() { lastModel = nullptr, lastKind = lastImage = lastCount = lastAnime = -1; }
+
+struct StateTrace {
+  ~StateTrace() {
+    if (!vDebugOn(0x0420)) return;
+    const def_scene* model = s2 ? static_cast<def_scene*>(s2) : s3 ? static_cast<def_scene*>(s3)
+                                                                  : static_cast<def_scene*>(s4);
+    const int image = model ? model->GetCurImage() : 0;
+    const int count = model ? model->GetNbrImages() : 0;
+    const int kind = s2 ? 1 : model ? 2 : 0;
+    if (model == lastModel && kind == lastKind && image == lastImage && count == lastCount &&
+        _ANIME == lastAnime)
+      return;
+    lastModel = model, lastKind = kind, lastImage = image, lastCount = count, lastAnime = _ANIME;
+    static const char* const kinds[] = {"none", "anim", "mode"};
+    fprintf(stderr, "myCmdWindow:State(%s image %d of %d, %s)\n", kinds[kind], image, count,
+            _ANIME ? "playing" : "stopped");
+  }
+};
+}  // namespace
+// ------------------------------------------------------------------------------
+
 void myAuxTimer::TimerTick() {
   if (!cmdWindow) return;
   cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
@@ -64,6 +95,7 @@ void myAuxTimer::TimerTick() {
 myCmdWindow::myCmdWindow(const char* name, int width, int height)
     : vCmdWindow(name, width, height) {
   if (vDebugOn(0x0500)) fprintf(stderr, "myCmdWindow::myCmdWindow(%s) Constructor\n", name);
+  ForgetReportedState();
 
   menuBar = new vMenuPane(StandardMenu);
   AddPane(menuBar);
@@ -541,6 +573,7 @@ void myCmdWindow::KeyIn(vKey key, unsigned int shift) {
 
 void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
+  StateTrace stateTrace;  // reports when the command is done
 
   // View, display and marker commands redraw unless the animation runs:
   // then the next tick draws.

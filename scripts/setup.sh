@@ -5,7 +5,8 @@ set -euo pipefail
 PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
       libx11-dev libxt-dev libxaw7-dev libmotif-dev libxtst-dev libpng-dev
       libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
-      xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool locales)
+      xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool locales
+      clang-14 libclang-rt-14-dev)  # the readers' fuzz targets (libFuzzer)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the full build under
 # CTest, then the core and readers again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then both programs under the same sanitizers
-# through the end-to-end suite.
+# UndefinedBehaviorSanitizer, then the framework and shell suites and both
+# programs under the same sanitizers (the programs through the end-to-end
+# suite), then each reader's fuzz target for about 30 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,10 +21,21 @@ cmake --build build-asan -j"$(nproc)"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$(nproc)" --timeout 300)
 # Both programs built with the same sanitizers and driven through the
-# end-to-end suite: a memory fault in a backend ends its program and fails the
-# test. (Leak checks stay off here: the X toolkits keep one-time allocations.)
+# end-to-end suite, and the framework and shell suites on the headless
+# backend: a memory fault in a backend ends its program and fails the test.
+# (Leak checks stay off for the programs: the X toolkits keep one-time
+# allocations.)
 cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON >/dev/null
 cmake --build build-asan-gui -j"$(nproc)" --target oscivista oscivista-motif oscivista_e2e oscivista_workflows_e2e \
-  oscivista_feedback_e2e oscivista_large_model_e2e oscivista_pointer_e2e oscivista_fe_e2e
+  oscivista_feedback_e2e oscivista_pointer_e2e oscivista_fe_e2e oscivista_hostile_files_e2e \
+  oscivista_glx_errors_e2e shell_tests vgui_tests
+# The two suites as one process each, shuffled (one pass: the plain build
+# repeats them three times over).
+for t in tests/vgui/vgui_tests tests/shell/shell_tests; do
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan-gui/$t --gtest_shuffle --gtest_brief=1
+done
 (cd build-asan-gui && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$(nproc)" --timeout 300 -L e2e)
+# Every reader fuzzed for about 30 s under the same sanitizers (Clang's
+# libFuzzer; skipped when Clang is missing). A longer run: tests/fuzz/run.sh 600
+tests/fuzz/run.sh 30

@@ -220,12 +220,42 @@ std::string Destination(const char* path) {
   return target;
 }
 
-// Writes beside the destination and renames over it once complete, so a
-// failed write never leaves a truncated file where a good one stood. The new
-// file keeps the permission bits of the one it replaces. The folder must be
-// writable: a file that is writable in a read-only folder is not written in
-// place (an interrupted write would truncate it) and the save fails with 2,
-// leaving the file as it was.
+// Creates the temporary file beside the destination: "<target>.tmp<pid>",
+// or with a further ".<n>" when a file of that name is left over from an
+// earlier process that had the same id. Returns its descriptor, -1 on failure
+// (then `tmp` is empty: nothing of ours to remove).
+int CreateTemporary(const std::string& target, std::string& tmp) {
+  const std::string base = target + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  for (int n = 0; n < 100; ++n) {
+    tmp = n == 0 ? base : base + "." + std::to_string(n);
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  tmp.clear();
+  return -1;
+}
+
+// Flushes the folder that holds `target`, so that the rename is on disk too.
+// Best effort: some file systems refuse to sync a folder.
+void SyncFolder(const std::string& target) {
+  const std::string::size_type slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Writes beside the destination, syncs, and renames over it once complete,
+// so that a failed write or a crash never leaves a truncated file where a
+// good one stood. The new file keeps the owner, group and permission bits of
+// the one it replaces (the owner only where the system lets us give it: as
+// a user, a file of someone else's that we may write becomes ours, with its
+// group kept when we belong to it). The folder must be writable: a file that
+// is writable in a read-only folder is not written in place (an interrupted
+// write would truncate it) and the save fails with 2, leaving the file as it
+// was.
 int WriteConfig(const char* path, std::string& tmp) {
   const std::string text = ConfigText();
   if (!ReadsBack(text)) return 2;
@@ -235,18 +265,20 @@ int WriteConfig(const char* path, std::string& tmp) {
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) return 2;
 
-  tmp = target + ".tmp" + std::to_string(static_cast<long>(getpid()));
-  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    tmp.clear();  // not ours: never removed
-    return 2;
-  }
+  const int fd = CreateTemporary(target, tmp);
+  if (fd < 0) return 2;
   bool ok = true;
-  if (replacing && fchmod(fd, old.st_mode & 07777) != 0) ok = false;
+  if (replacing) {
+    // Owner first: changing it may clear the set-id bits, which fchmod restores.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (fchmod(fd, old.st_mode & 07777) != 0) ok = false;
+  }
   if (ok) ok = WriteAll(fd, text);
+  if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
   if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) return 2;
   tmp.clear();
+  SyncFolder(target);
   return 0;
 }
 

@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -67,6 +69,20 @@ bool parseItem(const std::string& line, Item* out) {
   std::getline(in, rest);
   it.text = rest.size() > 1 ? rest.substr(1) : "";
   *out = it;
+  return true;
+}
+
+bool parseState(const std::string& line, State* out) {
+  const std::string tag = "myCmdWindow:State(";
+  if (line.compare(0, tag.size(), tag) != 0) return false;
+  char kind[16] = "", play[16] = "";
+  State st;
+  if (std::sscanf(line.c_str() + tag.size(), "%15s image %d of %d, %15[a-z])", kind, &st.image, &st.images,
+                  play) != 4)
+    return false;
+  st.kind = kind;
+  st.playing = std::string(play) == "playing";
+  *out = st;
   return true;
 }
 
@@ -214,7 +230,10 @@ void Session::pump(int waitMs) {
     partial_.erase(0, nl + 1);
     lines_.push_back(line);
     Item it;
-    if (parseItem(line, &it)) items_.push_back(it);
+    if (parseItem(line, &it)) {
+      it.line = (int)lines_.size() - 1;
+      items_.push_back(it);
+    }
   }
 }
 
@@ -239,6 +258,34 @@ int Session::waitLine(const std::string& prefix, int from, int timeoutMs) {
     if (msSince(t0) > timeoutMs) return -1;
     pump(50);
   }
+}
+
+bool Session::waitState(int from, const std::function<bool(const State&)>& pred, State* out, int timeoutMs) {
+  auto t0 = Clock::now();
+  for (;;) {
+    for (size_t i = (size_t)std::max(from, 0); i < lines_.size(); ++i) {
+      State st;
+      if (!parseState(lines_[i], &st)) continue;
+      st.line = (int)i;
+      if (pred(st)) {
+        if (out) *out = st;
+        return true;
+      }
+    }
+    if (msSince(t0) > timeoutMs) return false;
+    pump(50);
+  }
+}
+
+std::vector<State> Session::statesAfter(int from) const {
+  std::vector<State> out;
+  for (size_t i = (size_t)std::max(from, 0); i < lines_.size(); ++i) {
+    State st;
+    if (!parseState(lines_[i], &st)) continue;
+    st.line = (int)i;
+    out.push_back(st);
+  }
+  return out;
 }
 
 const Item* Session::find(const std::string& kind, const std::string& key) const {

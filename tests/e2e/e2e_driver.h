@@ -24,7 +24,17 @@ struct Item {
   std::vector<std::string> keys;
   Rect r;
   std::string text;
+  int line = -1;  // its index among lines()
   bool has(const std::string& key) const { return !keys.empty() && keys[0] == key; }
+};
+
+// One "myCmdWindow:State(...)" trace line (-vDebug 0x0420): the model's state
+// after a command that changed it.
+struct State {
+  std::string kind;  // none, anim, mode
+  int image = 0, images = 0;
+  bool playing = false;
+  int line = -1;  // its index among lines()
 };
 
 struct RGB {
@@ -74,6 +84,14 @@ class Session {
   }
   // Waits for a raw standard-error line starting with prefix.
   int waitLine(const std::string& prefix, int from = 0, int timeoutMs = 15000);
+  // Index of the next raw line (a mark for waitLine and waitState).
+  int lineMark() const { return (int)lines_.size(); }
+  // Waits for a state line after raw line `from` that passes `pred`; the
+  // program must run with -vDebug 0x0420. False on timeout.
+  bool waitState(int from, const std::function<bool(const State&)>& pred, State* out = nullptr,
+                 int timeoutMs = 15000);
+  // Every state line after raw line `from` reported so far.
+  std::vector<State> statesAfter(int from) const;
   const Item& item(int index) const { return items_[(size_t)index]; }
   // The last item of kind / key reported so far.
   const Item* find(const std::string& kind, const std::string& key = "") const;

@@ -214,13 +214,16 @@ TEST_P(OscivistaE2E, SpeedSliderFollowsADragWithButton1) {
   int grab = grabX(*s, tk, speed, speed.x + speed.w - 6);
   s->move(grab, speed.cy());
   s->press(1);
-  for (int x = grab - 4; x >= speed.x + speed.w / 2; x -= 8) s->move(x, speed.cy());
+  // Each step of the drag is awaited until its command arrives (a busy
+  // program would otherwise see the steps merged into fewer moves).
+  int sent = 0, at = from;
+  for (int x = grab - 4; x >= speed.x + speed.w / 2; x -= 8) {
+    s->move(x, speed.cy());
+    int c = s->waitLine("myCmdWindow:WindowCommand(148)", at, 5000);
+    if (c >= 0) ++sent, at = c + 1;
+  }
   s->release(1);
-  ASSERT_GE(s->waitLine("myCmdWindow:WindowCommand(148)", from), 0) << "the drag sent nothing";
-  s->waitLine("never", from, 300);  // lets the last commands arrive
-  int sent = 0;
-  for (size_t i = (size_t)from; i < s->lines().size(); ++i)
-    sent += s->lines()[i] == "myCmdWindow:WindowCommand(148)";
+  ASSERT_GT(sent, 0) << "the drag sent nothing";
   EXPECT_GE(sent, 3) << "the slider did not follow the drag";
   // The thumb now sits near the middle of the slider.
   Shot sh = s->capture(speed);

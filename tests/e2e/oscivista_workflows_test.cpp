@@ -146,7 +146,10 @@ class WorkflowBase : public ::testing::Test {
     else std::printf("model folder kept: %s\n", dir.c_str());
   }
 
-  void start(const Program& p, std::vector<std::string> args = {}) {
+  // The program traces its commands and its state (-vDebug 0x0422): the
+  // tests wait on those lines and on its reports of presented frames, never
+  // on how long a picture stays the same.
+  void start(const Program& p, std::vector<std::string> args = {"-vDebug", "0x0422"}) {
     prog = &p;
     tk = p.toolkit;
     s = std::make_unique<Session>(p.exe, args, dir);
@@ -225,8 +228,11 @@ class WorkflowBase : public ::testing::Test {
     ASSERT_GE(c, 0) << "the notice did not close";
     if (closedAt) *closedAt = c;
   }
+  // No dialog was shown since layout item `from`, once everything sent to
+  // the program has been handled (a dialog still open holds that back).
   void expectNoDialog(int from) {
-    int d = s->waitItem("ready", "dialog", from, 400);
+    EXPECT_TRUE(sync()) << "the program did not come back to its window";
+    int d = s->waitItem("ready", "dialog", from, 0);
     EXPECT_EQ(d, -1) << "an unexpected dialog: " << (d >= 0 ? s->find("dialog")->text : "");
     if (d >= 0 && s->find("item", "message")) ADD_FAILURE() << "it says: " << s->find("item", "message")->text;
   }
@@ -255,18 +261,62 @@ class WorkflowBase : public ::testing::Test {
     *closedAt = c;
   }
 
-  // The canvas once its picture holds still (two captures in a row agree).
-  Shot still() {
-    Shot last = s->capture(canvas);
-    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
-      bool same = differing(sh, last) == 0;
-      last = sh;
-      return same;
-    }, 5000);
-    EXPECT_TRUE(ok) << "the picture never held still";
-    return last;
+  static std::string commandLine(int id) { return "myCmdWindow:WindowCommand(" + std::to_string(id) + ")"; }
+  // The raw line of layout item `index` (as returned by waitItem).
+  int lineOf(int index) { return index >= 0 ? s->item(index).line : s->lineMark(); }
+
+  // The picture of the first frame the program presents after raw line
+  // `from` (a command's trace line, a dialog's "closed" line): the frame that
+  // shows what was done there. The program reports a frame once the server
+  // has it, so the capture shows it.
+  Shot frameAfter(int from, const std::string& what) {
+    EXPECT_GE(s->waitLine("vlayout frame ", from), 0) << "no frame was presented after " << what;
+    return s->capture(canvas);
   }
-  // Waits for the canvas to differ from `from` in more than `pixels` pixels.
+  // Clicks the button `id` and waits for its command to arrive; returns the
+  // raw line of its trace (-1 when it never came).
+  int command(int id) {
+    int from = s->lineMark();
+    s->click(control(id));
+    int c = s->waitLine(commandLine(id), from);
+    EXPECT_GE(c, 0) << "command " << id << " did not arrive";
+    return c;
+  }
+  // Everything sent to the program so far has been handled: two commands
+  // that cancel each other (LOOP pressed twice) have arrived after it. A
+  // modal dialog left open holds them back: false then. Only while stopped
+  // (a playing animation could end between the two).
+  bool sync() {
+    int from = s->lineMark();
+    s->click(control(kLoop));
+    s->click(control(kLoop));
+    int first = s->waitLine(commandLine(kLoop), from);
+    return first >= 0 && s->waitLine(commandLine(kLoop), first + 1) >= 0;
+  }
+  // Drags the progress slider from x0 to x1 (animation stopped); once every
+  // move has been handled, returns the picture presented after its last
+  // command, and in `last` the state that command left.
+  Shot dragProgress(const Rect& progress, int x0, int x1, State* last) {
+    int from = s->lineMark();
+    dragSlider(*s, *tk, progress, x0, x1);
+    EXPECT_TRUE(sync());
+    int lastProgress = -1;
+    for (int i = from; i < s->lineMark(); ++i)
+      if (s->lines()[i] == commandLine(kProgress)) lastProgress = i;
+    EXPECT_GE(lastProgress, 0) << "the slider sent nothing";
+    std::vector<State> states = s->statesAfter(from);
+    *last = states.empty() ? State{} : states.back();
+    return frameAfter(lastProgress < 0 ? from : lastProgress, "the slider's move");
+  }
+  // The state after raw line `from` once it passes `pred`.
+  State stateAfter(int from, const std::function<bool(const State&)>& pred, const char* what) {
+    State st;
+    EXPECT_TRUE(s->waitState(from, pred, &st)) << "the program never reported " << what;
+    return st;
+  }
+  static bool stopped(const State& st) { return !st.playing; }
+  // Waits for the canvas to differ from `from` in more than `pixels` pixels
+  // (a playing animation: what changes is awaited, not how long nothing does).
   Shot changed(const Shot& from, int pixels = 50) {
     Shot got;
     bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
@@ -282,12 +332,13 @@ class WorkflowBase : public ::testing::Test {
   }
   void saveWindow(const std::string& name) { save(s->capture(Rect{0, 0, 700, 550}), name); }
 
-  // Clicks the button `id` and returns the picture it leads to, once still;
-  // `shown` must be the picture on screen before the click.
+  // Clicks the button `id` and returns the picture presented once its
+  // command has run; it must differ from `shown`, the picture before.
   Shot pressFor(int id, const Shot& shown) {
-    s->click(control(id));
-    changed(shown);
-    return still();
+    int c = command(id);
+    Shot got = frameAfter(c, commandLine(id));
+    EXPECT_GT(differing(got, shown), 50) << "command " << id << " did not change the picture";
+    return got;
   }
 
   bool touchesEdge(const Shot& sh, RGB background) {
@@ -352,9 +403,12 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   ASSERT_NO_FATAL_FAILURE(pickFile(m, "Open file", "building.vol", &at));
   EXPECT_EQ(s->find("item", "filter")->text, "*.vol");
   EXPECT_EQ(statusAfter(at), "Anim - Number of images= 250");
+  // The view of building.cfg, presented once the file was chosen.
+  Shot opened = frameAfter(lineOf(at), "opening building.vol");
   expectNoDialog(at);  // the configuration file was read: no notice
-  // The view of building.cfg.
-  Shot opened = still();
+  State atOpen = stateAfter(lineOf(at), [](const State& st) { return st.kind == "anim"; }, "the model");
+  EXPECT_EQ(atOpen.images, 250);
+  EXPECT_FALSE(atOpen.playing);
   save(opened, "building-anim-opened");
   EXPECT_GT(lit(opened, kBlack), area / 10) << "the building is not shown";
   EXPECT_TRUE(released(kStartStop));
@@ -363,9 +417,7 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   Shot unclipped = opened;
 
   step("centre");
-  s->click(control(kCentre));
-  Shot centred = changed(unclipped);
-  centred = still();
+  Shot centred = pressFor(kCentre, unclipped);
   save(centred, "building-anim-centred");
   // Centring fits the box's diagonal to the canvas's width only: the tall
   // building overflows the wide canvas until zoomed out.
@@ -392,30 +444,45 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
       << "the progress slider did not move";
 
   step("stop");
-  s->click(control(kStartStop));
+  int stopAt = command(kStartStop);
+  State halt = stateAfter(stopAt, stopped, "the animation stopped");
   ASSERT_TRUE(waitReleased(kStartStop)) << "Start/Stop did not release";
-  Shot stopped = still();
-  EXPECT_FALSE(s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, stopped) > 0; }, 400))
-      << "the picture still moves after Stop";
+  if (halt.image == halt.images) {  // Next would start over: one back first
+    command(kPrevious);
+    halt = stateAfter(halt.line + 1, [&](const State& st) { return st.image == halt.images - 1; }, "image 249");
+  }
+  // The image reached when the animation stopped: drawn and presented by the
+  // clock tick that reached it, before the stop.
+  Shot stopped = s->capture(canvas);
 
   step("step forward and back");
-  s->click(control(kNext));
-  Shot next = changed(stopped, 0);
-  s->click(control(kPrevious));
-  changed(next, 0);
-  EXPECT_EQ(differing(still(), stopped), 0) << "Previous Frame did not come back to the image shown before";
+  int nextAt = command(kNext);
+  Shot next = frameAfter(nextAt, "Next Frame");
+  State afterNext = stateAfter(nextAt, [](const State&) { return true; }, "the image after Next Frame");
+  EXPECT_EQ(afterNext.image, halt.image + 1) << "the animation went on after Stop";
+  EXPECT_FALSE(afterNext.playing);
+  for (const State& st : s->statesAfter(halt.line + 1))
+    if (st.line < nextAt) ADD_FAILURE() << "the image changed after Stop: " << s->lines()[st.line];
+  EXPECT_GT(differing(next, stopped), 0) << "Next Frame did not change the picture";
+  int prevAt = command(kPrevious);
+  Shot back = frameAfter(prevAt, "Previous Frame");
+  EXPECT_EQ(stateAfter(prevAt, [](const State&) { return true; }, "the image after Previous Frame").image,
+            halt.image);
+  EXPECT_EQ(differing(back, stopped), 0) << "Previous Frame did not come back to the image shown before";
 
   step("drag the progress slider");
   // To the middle: about image 125; past the left end: image 1, the building at rest.
-  dragSlider(*s, *tk, progress, progress.x + progress.w - 4, progress.x + progress.w / 2);
-  changed(stopped);
-  Shot middle = still();
+  State mid;
+  Shot middle = dragProgress(progress, progress.x + progress.w - 4, progress.x + progress.w / 2, &mid);
+  EXPECT_GT(mid.image, 250 / 4) << "the slider did not stop near the middle";
+  EXPECT_LT(mid.image, 250 * 3 / 4) << "the slider did not stop near the middle";
   EXPECT_GT(differing(middle, centred), 50);
   save(middle, "building-anim-slider-middle");
-  dragSlider(*s, *tk, progress, progress.x + progress.w / 2, progress.x - 30);
-  EXPECT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, centred) == 0; }, 5000))
-      << "the slider at its left end does not show image 1";
-  save(still(), "building-anim-slider-left");
+  State left;
+  Shot atLeft = dragProgress(progress, progress.x + progress.w / 2, progress.x - 30, &left);
+  EXPECT_EQ(left.image, 1) << "the slider at its left end does not show image 1";
+  EXPECT_EQ(differing(atLeft, centred), 0) << "the slider at its left end does not show image 1";
+  save(atLeft, "building-anim-slider-left");
   EXPECT_TRUE(released(kStartStop));
 
   step("zoom in and out");
@@ -464,12 +531,11 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   int closed = s->waitItem("closed", "dialog", m);
   ASSERT_GE(closed, 0);
   EXPECT_EQ(s->item(closed).text, "dialog 32152");
-  s->click(control(kCentre));  // a redraw shows the new background
+  command(kCentre);  // a redraw shows the new background
   auto isLightBlue = [](RGB p) { return p.r < 8 && std::abs(p.g - 128) < 4 && p.b > 250; };
   ASSERT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) {
     return sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, isLightBlue) > sh.width() * sh.height() / 2;
   })) << "the background did not turn light blue";
-  still();
   saveWindow("building-anim-window");
 
   step("save the configuration");
@@ -484,12 +550,14 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
 
   step("close");
   m = s->mark();
+  int closeFrom = s->lineMark();
   chooseMenu(kMenuFile, kClose);
+  int closeAt = s->waitLine(commandLine(kClose), closeFrom);
+  ASSERT_GE(closeAt, 0) << "Close did not arrive";
   // Back to black with the marker alone, fitted to the view.
-  ASSERT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) {
-    return sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, [](RGB p) { return p == kBlack; }) > area * 9 / 10;
-  })) << "Close did not clear the model and the background";
-  Shot closedShot = still();
+  Shot closedShot = frameAfter(closeAt, "Close");
+  EXPECT_GT(closedShot.countWhere(Rect{0, 0, canvas.w, canvas.h}, [](RGB p) { return p == kBlack; }), area * 9 / 10)
+      << "Close did not clear the model and the background";
   save(closedShot, "building-anim-closed");
   EXPECT_GT(lit(closedShot, kBlack), 200) << "the marker is gone";
   EXPECT_EQ(closedShot.countWhere(Rect{0, 0, canvas.w, canvas.h}, isGrey), 0) << "floors are still drawn";
@@ -510,8 +578,8 @@ TEST_P(Workflows, ModeFilesAndLoadMode) {
   int at = 0;
   ASSERT_NO_FATAL_FAILURE(pickFile(m, "Open file", "frame.vol", &at));
   EXPECT_EQ(statusAfter(at), modalText(12.5f, 0.02f));
+  Shot frame = frameAfter(lineOf(at), "opening frame.vol");
   expectNoDialog(at);
-  Shot frame = still();
   save(frame, "frame-mode1");
   expectFramed(frame, kBlack, "frame");
   auto red = [](RGB p) { return p.r > 150 && p.g < 40 && p.b < 40; };
@@ -535,8 +603,8 @@ TEST_P(Workflows, ModeFilesAndLoadMode) {
   chooseMenu(kMenuFile, kOpenModal);
   ASSERT_NO_FATAL_FAILURE(pickFile(m, "Open file", "building.vol", &at));
   EXPECT_EQ(statusAfter(at), modalText(0.92f, 0.02f));
+  Shot building = frameAfter(lineOf(at), "opening building.vol");
   expectNoDialog(at);
-  Shot building = still();
   int presses = 0;
   building = zoomOutUntilFramed(building, kBlack, &presses);
   save(building, "building-mode1");
@@ -557,9 +625,8 @@ TEST_P(Workflows, ModeFilesAndLoadMode) {
   Shot torsion1 = changed(play2);
   Shot torsion2 = changed(torsion1);
   save(torsion2, "building-mode3-play");
-  s->click(control(kStartStop));
+  stateAfter(command(kStartStop), stopped, "the animation stopped");
   ASSERT_TRUE(waitReleased(kStartStop));
-  still();
 
   step("exit");
   chooseMenu(kMenuFile, kExit);
@@ -588,12 +655,12 @@ TEST_P(Workflows, UniversalPairInTwoSelections) {
   ASSERT_NO_FATAL_FAILURE(pickFile(second - 1, "Open modal file", "tower_complex.unv", &at));
 
   std::string status = statusAfter(at);
+  Shot tower = frameAfter(lineOf(at), "opening the universal pair");
   expectNoDialog(at);
   float f = 0, d = 0;
   ASSERT_EQ(std::sscanf(status.c_str(), "Modal - Freq(Hz)=%f Damp(%%)=%f", &f, &d), 2) << status;
   EXPECT_NEAR(f, 1.2, 0.01);
   EXPECT_NEAR(d, 1.0, 0.05);
-  Shot tower = still();
   save(tower, "tower-mode1-centred");
   int presses = 0;
   tower = zoomOutUntilFramed(tower, kBlack, &presses);
@@ -614,7 +681,7 @@ TEST_P(Workflows, UniversalPairInTwoSelections) {
   Shot play2 = changed(play1);
   save(play1, "tower-mode1-play1");
   save(play2, "tower-mode1-play2");
-  s->click(control(kStartStop));
+  stateAfter(command(kStartStop), stopped, "the animation stopped");
   ASSERT_TRUE(waitReleased(kStartStop));
 
   step("load mode 2");
@@ -626,8 +693,10 @@ TEST_P(Workflows, UniversalPairInTwoSelections) {
 
   step("thinner edges");
   // At its full height the slender tower's lattice looks solid; thinner
-  // edges open it.
-  Shot thick = still();
+  // edges open it. (The picture now: the reply box has closed and everything
+  // sent has been handled; the first press must change it.)
+  ASSERT_TRUE(sync());
+  Shot thick = s->capture(canvas);
   Shot thin = pressFor(kEdgesThinner, thick);
   thin = pressFor(kEdgesThinner, thin);
   thin = pressFor(kEdgesThinner, thin);
@@ -751,7 +820,7 @@ class SamePicture : public WorkflowBase {
   // zooms out and shows four views; then leaves.
   void run(const Program& p, Result* out) {
     // Commands are traced: each step is seen to arrive.
-    ASSERT_NO_FATAL_FAILURE(start(p, {"-vDebug", "0x0402"}));
+    ASSERT_NO_FATAL_FAILURE(start(p));
     const std::string name = p.name;
     step((name + ": open building.vol with its animation").c_str());
     int m = s->mark();
@@ -760,17 +829,16 @@ class SamePicture : public WorkflowBase {
     ASSERT_NO_FATAL_FAILURE(pickFile(m, "Open file", "building.vol", &at));
     EXPECT_EQ(statusAfter(at), "Anim - Number of images= 250");
     expectNoDialog(at);
-    settled();
     step((name + ": five images on").c_str());
     // Five: one image alone moves the building by less than a pixel.
-    for (int i = 0; i < 5; ++i) ASSERT_NO_FATAL_FAILURE(command(kNext));
+    for (int i = 0; i < 5; ++i) ASSERT_GE(command(kNext), 0);
     step((name + ": turn and zoom out").c_str());
-    for (int id : {kThetaPlus, kPhiMinus, kZoomOut}) ASSERT_NO_FATAL_FAILURE(command(id));
-    out->oneView = settled();
+    int last = -1;
+    for (int id : {kThetaPlus, kPhiMinus, kZoomOut}) ASSERT_GE(last = command(id), 0);
+    out->oneView = frameAfter(last, "the last step");
     save(out->oneView, "same-steps-one-view");
     step((name + ": four views").c_str());
-    ASSERT_NO_FATAL_FAILURE(command(kMulti));
-    out->fourViews = settled();
+    out->fourViews = frameAfter(command(kMulti), "four views");
     save(out->fourViews, "same-steps-four-views");
     const Item* w = s->find("window");
     ASSERT_NE(w, nullptr);
@@ -782,27 +850,6 @@ class SamePicture : public WorkflowBase {
     s.reset();
   }
 
-  // Clicks the button `id` and waits for its command to arrive.
-  void command(int id) {
-    int from = (int)s->lines().size();
-    s->click(control(id));
-    ASSERT_GE(s->waitLine("myCmdWindow:WindowCommand(" + std::to_string(id) + ")", from), 0)
-        << "command " << id << " did not arrive";
-  }
-  // The canvas once it has held the same picture for a while: commands
-  // clicked in a row may still be drawing one after the other, and a loaded
-  // machine draws slowly.
-  Shot settled() {
-    Shot last = s->capture(canvas);
-    int same = 0;
-    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
-      same = differing(sh, last) == 0 ? same + 1 : 0;
-      last = sh;
-      return same >= 8;
-    }, 10000);
-    EXPECT_TRUE(ok) << "the picture never held still";
-    return last;
-  }
 
   // The pictures of one region in each canvas agree. Canvases of one size
   // give the same pixels. Otherwise edges may move by a pixel, and where

@@ -18,6 +18,7 @@
 #include "scene/render.h"
 #include "view/camera.h"
 #include "view/config.h"
+#include "without_override.h"
 
 using ovtest::ReaderTest;
 
@@ -363,15 +364,17 @@ TEST_F(ConfigTest, SavingThroughALinkToNothingFails) {
 
 // The new file is written beside the old one: in a folder that cannot be
 // written the save fails and the file stays as it was, even when writable.
+// Root's permission overrides are off while saving, so root meets them too.
 TEST_F(ConfigTest, ReadOnlyFolderKeepsTheFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
   SetExample();
   std::filesystem::create_directories(dir_ / "locked");
   const std::string p = Put("locked/view.cfg", "old\n");
   ASSERT_EQ(chmod(p.c_str(), 0666), 0);
   ASSERT_EQ(chmod((dir_ / "locked").c_str(), 0555), 0);
-  const int result = Sauve_Config(p.c_str());
+  int result = -1;
+  const bool ran = ovtest::WithoutPermissionOverride([&] { result = Sauve_Config(p.c_str()); });
   chmod((dir_ / "locked").c_str(), 0755);
+  ASSERT_TRUE(ran) << "could not turn the permission overrides off";
   EXPECT_EQ(result, 2);
   EXPECT_EQ(ovtest::ReadFile(p), "old\n");
 }

@@ -355,6 +355,8 @@ const TraceCase kTraceCases[] = {
      [](myCmdWindow*) { return vh::ChooseMenu(CMD_EXIT); }},
     {"WindowCommand", 0x0402, "myCmdWindow:WindowCommand(105)\n",
      [](myCmdWindow*) { return vh::Click(CMD_ZOOM_IN); }},
+    {"State", 0x0420, "myCmdWindow:State(none image 0 of 0, playing)\n",
+     [](myCmdWindow*) { return vh::Click(CMD_START_STOP); }},
     {"DialogConstructor", 0x0500, "myModalDialog::myModalDialog()\n", nullptr},
     {"DialogDestructor", 0x0600, "myModalDialog::~myModalDialog() destructor\n",
      [](myCmdWindow*) { return vh::ChooseMenu(CMD_EXIT); }},

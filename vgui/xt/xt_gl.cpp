@@ -49,6 +49,50 @@ vPlatPane* live(const vCanvasPane* c) {
   return p && livePanes().count(p) ? p : nullptr;
 }
 
+// --- X errors around the GLX calls ------------------------------------------
+// Choosing the visual, making its colormap and creating or binding the
+// context can fail on the server side (an X error comes back instead of a
+// null result). Xlib's default handler would end the program; inside this
+// bracket the error is recorded instead and the canvas goes on without GL,
+// as when no visual is found.
+int glxErrorCode = 0;
+
+int recordGLXError(Display*, XErrorEvent* e) {
+  if (!glxErrorCode) glxErrorCode = e->error_code;
+  return 0;
+}
+
+class GLXErrorTrap {
+ public:
+  explicit GLXErrorTrap(Display* dpy) : dpy_(dpy) {
+    XSync(dpy_, False);  // earlier requests' errors are not ours
+    glxErrorCode = 0;
+    previous_ = XSetErrorHandler(recordGLXError);
+  }
+  ~GLXErrorTrap() {
+    XSync(dpy_, False);
+    XSetErrorHandler(previous_);
+  }
+  // True when a request since the bracket opened has failed (waits for the
+  // server's answer). Prints the error once, naming the step.
+  bool failed(const char* step) {
+    XSync(dpy_, False);
+    if (!glxErrorCode) return false;
+    char text[160] = "";
+    XGetErrorText(dpy_, glxErrorCode, text, sizeof text);
+    std::fprintf(stderr, "GLX: X error during %s: %s\n", step, text);
+    glxErrorCode = 0;
+    return true;
+  }
+  GLXErrorTrap(const GLXErrorTrap&) = delete;
+  GLXErrorTrap& operator=(const GLXErrorTrap&) = delete;
+
+ private:
+  Display* dpy_;
+  XErrorHandler previous_ = nullptr;
+};
+// ------------------------------------------------------------------------------
+
 typedef struct {
   vBaseGLCanvasPane* canvas;
 } GLAreaPart;
@@ -155,7 +199,13 @@ XVisualInfo* chooseVisual(unsigned mode, bool* doubleBuffer) {
     if (dbl) attrs[n++] = GLX_DOUBLEBUFFER;
     if (mode & vGL_Depth) attrs[n++] = GLX_DEPTH_SIZE, attrs[n++] = 16;
     attrs[n] = None;
-    if (XVisualInfo* vi = glXChooseVisual(dpy, scr, attrs)) {
+    GLXErrorTrap trap(dpy);
+    XVisualInfo* vi = glXChooseVisual(dpy, scr, attrs);
+    if (trap.failed("the choice of a visual")) {
+      if (vi) XFree(vi);
+      continue;  // as when none is found: single-buffered next, then none
+    }
+    if (vi) {
       *doubleBuffer = dbl;
       return vi;
     }
@@ -226,7 +276,16 @@ Widget vxt::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int hei
   XtSetArg(a[n], XtNborderWidth, 0), ++n;
   for (Cardinal i = 0; i < nExtra; ++i) a[n++] = extra[i];
   if (p->vi) {
+    GLXErrorTrap trap(dpy);
     p->cmap = XCreateColormap(dpy, RootWindow(dpy, p->vi->screen), p->vi->visual, AllocNone);
+    if (trap.failed("the creation of the GL colormap")) {
+      // No colormap for the visual: the canvas gets a plain window and no GL.
+      p->cmap = None;
+      XFree(p->vi);
+      p->vi = nullptr;
+    }
+  }
+  if (p->vi) {
     XtSetArg(a[n], XtNdepth, p->vi->depth), ++n;
     XtSetArg(a[n], XtNcolormap, p->cmap), ++n;
   }
@@ -262,7 +321,13 @@ bool vplat::GLCreateContext(vBaseGLCanvasPane* c) {
   }
   Display* dpy = app().dpy;
   if (!p->ctx) {
+    GLXErrorTrap trap(dpy);
     p->ctx = glXCreateContext(dpy, p->vi, nullptr, True);
+    const bool failed = trap.failed("the creation of the GL context");
+    if (failed && p->ctx) {
+      glXDestroyContext(dpy, p->ctx);
+      p->ctx = nullptr;
+    }
     if (!p->ctx) {
       std::fprintf(stderr, "GLX: cannot create a context for the canvas\n");
       return false;
@@ -270,7 +335,17 @@ bool vplat::GLCreateContext(vBaseGLCanvasPane* c) {
     p->direct = glXIsDirect(dpy, p->ctx);
   }
   if (!p->area || !XtIsRealized(p->area)) return false;
-  glXMakeCurrent(dpy, XtWindow(p->area), p->ctx);
+  {
+    GLXErrorTrap trap(dpy);
+    const Bool bound = glXMakeCurrent(dpy, XtWindow(p->area), p->ctx);
+    if (trap.failed("binding the GL context") || !bound) {
+      if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
+      glXDestroyContext(dpy, p->ctx);
+      p->ctx = nullptr;
+      std::fprintf(stderr, "GLX: cannot bind the context to the canvas\n");
+      return false;
+    }
+  }
   if (p->doubleBuffer) {
     // Framebuffer blits keep the presented frame; GL 3.0 or the ARB extension.
     const char* ver = (const char*)glGetString(GL_VERSION);
@@ -308,6 +383,13 @@ void vplat::GLPresent(vBaseGLCanvasPane* c) {
     glFlush();
   }
   if (!p->direct) glFinish();
+  // Layout report: once the server has the frame (a capture taken after this
+  // line shows it), its number in the program's run.
+  if (reporting()) {
+    static unsigned long frames = 0;
+    XSync(app().dpy, False);
+    reportLine("frame %lu", ++frames);
+  }
 }
 
 int vplat::CanvasWidth(const vCanvasPane* c) {

@@ -85,6 +85,8 @@ void reportCanvas(vPlatPane* p);
 //   vlayout tip X Y W H TEXT                     a tooltip, once shown
 //   vlayout string ID TEXT                       the program set the text of control ID
 //                                                (a status field, a label), at every SetString
+//   vlayout frame N                              a GL canvas presented its Nth frame (the
+//                                                server has it: a capture now shows it)
 //   vlayout closed Notice ok | Reply ok|cancel TEXT | File Select ok|cancel FILTER PATH
 //                 | dialog ENDID                  a modal dialog has ended
 bool reporting();

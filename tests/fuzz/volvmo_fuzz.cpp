@@ -1,0 +1,29 @@
+// Fuzz target: a geometry file with its modes (input: the .vol text, the
+// separator line, the .vmo text), opened as the program opens it, then other
+// modes loaded and the shapes played.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_files.h"
+#include "readers/volume.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<std::string> parts = fuzzfiles::Split(data, size);
+  const std::string vol = fuzzfiles::Write("model.vol", parts[0]);
+  fuzzfiles::Write("model.vmo", parts[1]);
+  int status = 0;
+  def_volvmo* s = new def_volvmo(vol.c_str(), status);
+  if (status <= 3) {
+    for (int i = 0; i < 3; ++i) s->Next();
+    for (int mode : {2, 3, 0, 1}) s->LoadMode(mode);
+    for (int k : {1, s->GetNbrImages(), 7}) s->LoadImage(k);
+    s->Next();
+  }
+  // Destroyed through its own class: it is the most derived one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+#pragma clang diagnostic ignored "-Wdelete-non-abstract-non-virtual-dtor"
+  delete s;
+#pragma GCC diagnostic pop
+  return 0;
+}

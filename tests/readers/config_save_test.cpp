@@ -1,0 +1,128 @@
+// Saving the view configuration safely: the new text reaches the disk before
+// it replaces the old file, the old file's owner and group stay, a temporary
+// file left by an earlier process of the same id is no obstacle. (A folder
+// that cannot be written: ConfigTest.ReadOnlyFolderKeepsTheFile.) A program
+// of its own: it replaces fsync to see when the save syncs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model_text.h"
+#include "view/camera.h"
+#include "view/config.h"
+
+namespace {
+
+struct SyncCall {
+  std::string path;     // the file synced
+  std::string target;   // the destination's text at that moment
+};
+std::vector<SyncCall> g_syncs;
+std::string g_watched;  // destination whose text is recorded at each sync
+
+std::string PathOfDescriptor(int fd) {
+  char link[64], buf[PATH_MAX];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+// Every fsync of the program comes here, is recorded and then done.
+extern "C" int fsync(int fd) {
+  g_syncs.push_back({PathOfDescriptor(fd), g_watched.empty() ? "" : ovfiles::ReadFile(g_watched)});
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = ovfiles::FreshScratch(OV_READERS_SCRATCH);
+    _DIST = 5000.0f;
+    g_syncs.clear();
+    g_watched.clear();
+  }
+  std::string Put(const std::string& name, const std::string& text) {
+    ovfiles::WriteFile(dir_ / name, text);
+    return (dir_ / name).string();
+  }
+  int RegularFiles(const fs::path& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) n += e.is_regular_file();
+    return n;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ConfigSave, TheNewTextIsSyncedBeforeItReplacesTheOldFile) {
+  const std::string p = Put("view.cfg", "old\n");
+  g_watched = fs::canonical(p).string();
+  ASSERT_EQ(Sauve_Config(p.c_str()), 0);
+  g_watched.clear();
+  const std::string tmpPrefix = fs::canonical(p).string() + ".tmp";
+  bool synced = false;
+  for (const SyncCall& c : g_syncs)
+    if (c.path.compare(0, tmpPrefix.size(), tmpPrefix) == 0) {
+      synced = true;
+      EXPECT_EQ(c.target, "old\n") << "the temporary file was synced after the rename";
+    }
+  EXPECT_TRUE(synced) << "the temporary file was never synced";
+  EXPECT_NE(ovfiles::ReadFile(p).find("_DIST 5000\n"), std::string::npos);
+}
+
+TEST_F(ConfigSave, TheOldFilesOwnerAndGroupStay) {
+  uid_t uid = geteuid();
+  gid_t gid = getegid();
+  if (geteuid() == 0) {
+    uid = 4321;
+    gid = 8765;
+  } else {
+    // A user can give a file only to a group of its own, other than its first.
+    gid_t groups[64];
+    const int n = getgroups(64, groups);
+    bool found = false;
+    for (int i = 0; i < n && !found; ++i)
+      if (groups[i] != getegid()) gid = groups[i], found = true;
+    if (!found) GTEST_SKIP() << "no second group to give the file to";
+  }
+  const std::string p = Put("owned.cfg", "old\n");
+  ASSERT_EQ(chown(p.c_str(), uid, gid), 0);
+  ASSERT_EQ(chmod(p.c_str(), 0664), 0);
+  ASSERT_EQ(Sauve_Config(p.c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, uid);
+  EXPECT_EQ(st.st_gid, gid);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_NE(ovfiles::ReadFile(p).find("_DIST 5000\n"), std::string::npos);
+}
+
+// A process that had this one's id died during a save and left its
+// temporary files: they are not ours, the save goes on under another name and
+// leaves them alone.
+TEST_F(ConfigSave, LeftoverTemporaryFilesOfTheSameProcessIdAreNoObstacle) {
+  const std::string p = Put("view.cfg", "old\n");
+  const std::string tmp = p + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  Put(fs::path(tmp).filename().string(), "left over\n");
+  Put(fs::path(tmp).filename().string() + ".1", "left over too\n");
+  ASSERT_EQ(Sauve_Config(p.c_str()), 0);
+  EXPECT_NE(ovfiles::ReadFile(p).find("_DIST 5000\n"), std::string::npos);
+  EXPECT_EQ(ovfiles::ReadFile(tmp), "left over\n");
+  EXPECT_EQ(ovfiles::ReadFile(tmp + ".1"), "left over too\n");
+  EXPECT_EQ(RegularFiles(dir_), 3);
+}
+
+}  // namespace
