@@ -71,6 +71,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
 
   statusPane = new vStatusPane(InfoBar);
   AddPane(statusPane);
+  snprintf(statusText, sizeof statusText, "%s", InfoBar[0].label ? InfoBar[0].label : "");
 
   colorDialog = new myModalDialog(this, name);
 
@@ -177,14 +178,26 @@ static bool ChooseFile(vBaseWindow* parent, const char* caption, char (&path)[20
   return path[0] != '\0';
 }
 
+// A path given on the command line in place of the file selector's answer;
+// false (after a notice) when it does not fit the path buffers.
+static bool GivenPath(myCmdWindow* win, const char* given, char (&path)[200]) {
+  if (strlen(given) >= sizeof path) {
+    vNoticeDialog note(win, "Notice");
+    note.Notice("Path too long");
+    return false;
+  }
+  snprintf(path, sizeof path, "%s", given);
+  return path[0] != '\0';
+}
+
 static void SetModelPath(const char* path) {
   snprintf(nomfichiervol, sizeof nomfichiervol, "%s", path);
 }
 
-void myCmdWindow::OpenVolVan() {
+void myCmdWindow::OpenVolVan(const char* given) {
   char path[200];
   int filterIndex = 0;
-  if (!ChooseFile(this, "Open file", path, filterVolVan, filterIndex)) return;
+  if (given ? !GivenPath(this, given, path) : !ChooseFile(this, "Open file", path, filterVolVan, filterIndex)) return;
   CloseModel();
   SetModelPath(path);
 
@@ -208,10 +221,10 @@ void myCmdWindow::OpenVolVan() {
   if (status == 5) Notice("Memory allocation problems");
 }
 
-void myCmdWindow::OpenVolVmo() {
+void myCmdWindow::OpenVolVmo(const char* given) {
   char path[200];
   int filterIndex = 0;
-  if (!ChooseFile(this, "Open file", path, filterVolVmo, filterIndex)) return;
+  if (given ? !GivenPath(this, given, path) : !ChooseFile(this, "Open file", path, filterVolVmo, filterIndex)) return;
   CloseModel();
   SetModelPath(path);
 
@@ -236,18 +249,21 @@ void myCmdWindow::OpenVolVmo() {
   if (status == 5) Notice("Memory allocation problems");
 }
 
-void myCmdWindow::OpenUniversal() {
+void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
   char path[200];
   int filterIndex = 0;
-  if (!ChooseFile(this, "Open geometry file", path, filterUniversal, filterIndex)) return;
+  if (given ? !GivenPath(this, given, path)
+            : !ChooseFile(this, "Open geometry file", path, filterUniversal, filterIndex))
+    return;
+  char modal[200] = {0};
+  if (given && givenModal && !GivenPath(this, givenModal, modal)) return;
   CloseModel();
   SetModelPath(path);
 
-  Notice("Now choose the uff modal file");
+  if (!given) Notice("Now choose the uff modal file");
   // The second selection starts on the geometry file and on the filter
   // chosen for it.
-  char modal[200] = {0};
-  {
+  if (!given) {
     vFileSelect fsel(this, "File Select");
     if (fsel.FileSelect("Open modal file", path, kPathLimit, filterUniversal, filterIndex, 1)) {
       path[sizeof path - 1] = '\0';
@@ -283,10 +299,13 @@ void myCmdWindow::OpenUniversal() {
   if (status >= 1 && status <= 9) Notice(notices[status]);
 }
 
-void myCmdWindow::LoadMode() {
+void myCmdWindow::LoadMode(const char* givenAnswer) {
   char answer[200] = {0};
   vReplyDialog reply(this, "Reply");
-  if (reply.Reply("Enter mode number", answer, 9, "") != CMD_OK) return;
+  if (givenAnswer)
+    snprintf(answer, sizeof answer, "%s", givenAnswer);
+  else if (reply.Reply("Enter mode number", answer, 9, "") != CMD_OK)
+    return;
   answer[9] = '\0';
   const long n = strtol(answer, nullptr, 10);  // at most 9 characters: fits an int
 
@@ -387,6 +406,8 @@ void myCmdWindow::ClockTick() {
 
 void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
+  // While Save animation draws, nothing may step, move or close the model.
+  if (exporting) return;
 
   // View, display and marker commands redraw unless the animation runs:
   // then the next tick draws.
@@ -492,6 +513,8 @@ void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
     case CMD_OPEN_UNIVERSAL: OpenUniversal(); break;
     case CMD_LOAD_MODE: LoadMode(); break;
     case CMD_SAVE_CONFIG: SaveConfig(); break;
+    case CMD_SAVE_IMAGE: SaveImage(); break;
+    case CMD_SAVE_ANIMATION: SaveAnimation(); break;
     case CMD_CLOSE: CloseCommand(); break;
     case CMD_EXIT:
       // The application may delete this window on the way out: touch

@@ -11,6 +11,7 @@ class def_scene;
 class def_volvan;
 class def_volvmo;
 class def_uff;
+struct CommandLine;
 
 // The animation timer: each expiry is command 146 on its window.
 class myAuxTimer : public vTimer {
@@ -28,6 +29,11 @@ class myCmdWindow : public vCmdWindow {
   void WindowCommand(ItemVal id, ItemVal val, CmdType cType) override;
   // Reads a view configuration file; uses no state of the window.
   int Lecture(const char* path);
+  // Opens the model named on the command line as the File menu would (with
+  // its notices), then loads the mode asked for.
+  void OpenFromCommandLine(const CommandLine& cl);
+  // Remembers the status bar's text (see statusText).
+  void SetString(ItemVal id, const char* str) override;
 
   vMenuPane* menuBar = nullptr;
   myOGLCanvasPane* canvasPane = nullptr;
@@ -37,6 +43,10 @@ class myCmdWindow : public vCmdWindow {
   vStatusPane* statusPane = nullptr;
   myAuxTimer* animTimer = nullptr;
   myModalDialog* colorDialog = nullptr;
+  // The status bar's text as last set.
+  char statusText[256] = "";
+  // True while Save animation draws its frames: commands wait.
+  bool exporting = false;
 
  private:
   void Notice(const char* msg);
@@ -44,10 +54,14 @@ class myCmdWindow : public vCmdWindow {
   void InstallScene(def_scene* s, bool configApplied);
   void ShowModeText(float frequency, float damping);
   void ClockTick();
-  void OpenVolVan();
-  void OpenVolVmo();
-  void OpenUniversal();
-  void LoadMode();
+  // A path given (the command line) stands for the file selector's answer;
+  // null asks the user.
+  void OpenVolVan(const char* given = nullptr);
+  void OpenVolVmo(const char* given = nullptr);
+  void OpenUniversal(const char* given = nullptr, const char* givenModal = nullptr);
+  void LoadMode(const char* givenAnswer = nullptr);
+  void SaveImage();
+  void SaveAnimation();
   void SaveConfig();
   void CloseCommand();
   void ExitCommand();
@@ -80,3 +94,5 @@ extern vStatus InfoBar[];
 extern const char* filterVolVan[];
 extern const char* filterVolVmo[];
 extern const char* filterUniversal[];
+extern const char* filterPng[];
+extern const char* filterGif[];

@@ -54,6 +54,9 @@ enum : ItemVal {
   CMD_PROGRESS = 150,
   CMD_LOOP = 151,
   CMD_STATUS = 152,
+  // File menu: the canvas to a PNG file, the animation to a GIF file.
+  CMD_SAVE_IMAGE = 160,
+  CMD_SAVE_ANIMATION = 161,
   CMD_COLOR_LABEL = 1000,
   // Identifiers the framework reserves.
   CMD_FILE_MENU = M_File,
