@@ -19,9 +19,16 @@ bool ReadFrame(int width, int height, Picture& out) {
   }
   out.width = width;
   out.height = height;
+  // Errors left by earlier calls are not this read's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   glFinish();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  // The buffer drawing goes to: the back buffer of a double-buffered
+  // window, the only buffer of a single-buffered one or of a pbuffer.
+  GLint drawBuffer = GL_BACK;
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  glReadBuffer(static_cast<GLenum>(drawBuffer));
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // GL rows start at the bottom.
   for (int y = 0; y < height; ++y) {
