@@ -197,7 +197,9 @@ static void SetModelPath(const char* path) {
 void myCmdWindow::OpenVolVan(const char* given) {
   char path[200];
   int filterIndex = 0;
-  if (given ? !GivenPath(this, given, path) : !ChooseFile(this, "Open file", path, filterVolVan, filterIndex)) return;
+  if (given ? !GivenPath(this, given, path)
+            : !ChooseFile(this, "Open file", path, filterVolVan, filterIndex))
+    return;
   CloseModel();
   SetModelPath(path);
 
@@ -224,7 +226,9 @@ void myCmdWindow::OpenVolVan(const char* given) {
 void myCmdWindow::OpenVolVmo(const char* given) {
   char path[200];
   int filterIndex = 0;
-  if (given ? !GivenPath(this, given, path) : !ChooseFile(this, "Open file", path, filterVolVmo, filterIndex)) return;
+  if (given ? !GivenPath(this, given, path)
+            : !ChooseFile(this, "Open file", path, filterVolVmo, filterIndex))
+    return;
   CloseModel();
   SetModelPath(path);
 
