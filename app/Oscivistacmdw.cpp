@@ -3,16 +3,21 @@
 #include "app/Oscivistacmdw.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "app/Oscivista.h"
 #include "app/Oscivistacnv.h"
 #include "app/Oscivistamdlg.h"
 #include "app/commands.h"
+#include "readers/mode_list.h"
 #include "readers/uff.h"
 #include "readers/volume.h"
 #include "scene/anime.h"
@@ -29,9 +34,12 @@ def_volvmo* s3 = nullptr;
 def_uff* s4 = nullptr;
 int LOOP = 0;
 char nomfichiervol[200] = "";
+std::string nomfichiervolFull;
 
-// Length limit of the paths the file selector may return (buffers hold 200).
-static const int kPathLimit = 99;
+// Paths may be as long as the system allows.
+static const int kPathLimit = PATH_MAX - 1;
+// The program's name in the title, before the open model's file name.
+static const char kProgramTitle[] = "Oscivista 1.3.1 - ";
 
 // Destroys a scene through a pointer of its own, most derived, class: the
 // scene classes have no virtual destructor and no further subclasses.
@@ -168,55 +176,98 @@ void myCmdWindow::ShowModeText(float frequency, float damping) {
   SetString(CMD_STATUS, text);
 }
 
-// Runs the file selector on a cleared buffer; false when cancelled or empty.
-static bool ChooseFile(vBaseWindow* parent, const char* caption, char (&path)[200],
-                       const char* const* filter, int& filterIndex) {
-  memset(path, 0, sizeof path);
-  vFileSelect fsel(parent, "File Select");
-  if (!fsel.FileSelect(caption, path, kPathLimit, filter, filterIndex, 1)) return false;
-  path[sizeof path - 1] = '\0';
-  return path[0] != '\0';
+// The last component of a path.
+static std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A path given on the command line in place of the file selector's answer;
-// false (after a notice) when it does not fit the path buffers.
-static bool GivenPath(myCmdWindow* win, const char* given, char (&path)[200]) {
-  if (strlen(given) >= sizeof path) {
-    vNoticeDialog note(win, "Notice");
-    note.Notice("Path too long");
-    return false;
+// Runs the file selector, starting in the folder of the last file chosen;
+// false when cancelled or empty. The universal modal file starts on `start`.
+bool myCmdWindow::ChooseFile(const char* caption, std::string& path, const char* const* filter,
+                             int& filterIndex) {
+  std::vector<char> buf((size_t)kPathLimit + 1, '\0');
+  std::string from = path.empty() ? lastFolder : path;
+  if (path.empty() && !from.empty() && from.back() != '/') from += '/';
+  memcpy(buf.data(), from.data(), std::min(from.size(), (size_t)kPathLimit));
+  vFileSelect fsel(this, "File Select");
+  if (!fsel.FileSelect(caption, buf.data(), kPathLimit, filter, filterIndex, 1)) return false;
+  buf[(size_t)kPathLimit] = '\0';
+  path = buf.data();
+  if (path.empty()) return false;
+  std::string full = path;
+  if (full[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + full;
   }
-  snprintf(path, sizeof path, "%s", given);
-  return path[0] != '\0';
+  size_t slash = full.find_last_of('/');
+  if (slash != std::string::npos) lastFolder = slash == 0 ? "/" : full.substr(0, slash);
+  return true;
 }
 
-static void SetModelPath(const char* path) {
-  snprintf(nomfichiervol, sizeof nomfichiervol, "%s", path);
+static void SetModelPath(const std::string& path) {
+  nomfichiervolFull = path;
+  snprintf(nomfichiervol, sizeof nomfichiervol, "%s", path.c_str());
+}
+
+// What the second status field shows for the open model: the image shown
+// and the image count of an animation, the mode and the mode count of a
+// modal model.
+void myCmdWindow::ShowInfo(bool force) {
+  char text[96] = "";
+  if (s2) {
+    if (s2->GetNbrImages() > 0)
+      snprintf(text, sizeof text, "image %d / %d", s2->GetCurImage(), s2->GetNbrImages());
+    else
+      snprintf(text, sizeof text, "no images");
+  } else if (s3 || s4) {
+    if (modeShown > 0)
+      snprintf(text, sizeof text, "mode %d / %d", modeShown, modeCount);
+    else
+      snprintf(text, sizeof text, "no mode / %d", modeCount);
+  }
+  if (!force && shownInfo == text) return;
+  shownInfo = text;
+  SetString(CMD_STATUS_INFO, text);
+}
+
+// After a model was opened, closed or kept: the title names the model's
+// file, the second field tells what is shown, and with no model the first
+// field says so.
+void myCmdWindow::AfterModelChange() {
+  if (s2 || s3 || s4) {
+    SetTitle((kProgramTitle + BaseName(nomfichiervolFull)).c_str());
+  } else {
+    SetTitle(OSCIVISTA_DEFAULT_TITLE);
+    SetString(CMD_STATUS, "No application yet");
+  }
+  ShowInfo(true);
 }
 
 void myCmdWindow::OpenVolVan(const char* given) {
-  char path[200];
+  std::string path = given ? given : "";
   int filterIndex = 0;
-  if (given ? !GivenPath(this, given, path)
-            : !ChooseFile(this, "Open file", path, filterVolVan, filterIndex))
-    return;
-  CloseModel();
-  SetModelPath(path);
+  if (given ? path.empty() : !ChooseFile("Open file", path, filterVolVan, filterIndex)) return;
 
+  // The new scene is read first; the open model goes only when it succeeds.
   int status = 0;
-  s2 = new (std::nothrow) def_volvan(nomfichiervol, status);
-  if (!s2) {
+  def_volvan* s = new (std::nothrow) def_volvan(path.c_str(), status);
+  if (!s) {
     Notice("Impossible d'allouer s2");
     return;
   }
   if (status > 3) {
-    DestroyScene(s2);
+    DestroyScene(s);
   } else {
+    CloseModel();
+    s2 = s;
+    SetModelPath(path);
     InstallScene(s2, status == 0 || status == 2);
     char text[64];
     snprintf(text, sizeof text, "Anim - Number of images=%4d", s2->GetNbrImages());
     SetString(CMD_STATUS, text);
   }
+  AfterModelChange();
   if (status == 1 || status == 3) Notice("Configuration (cfg) file not found or not conform");
   if (status == 2 || status == 3) Notice("Animation (van) file not found or corrupted");
   if (status == 4 || status == 6) Notice("Image (vol) file not found or corrupted");
@@ -224,72 +275,88 @@ void myCmdWindow::OpenVolVan(const char* given) {
 }
 
 void myCmdWindow::OpenVolVmo(const char* given) {
-  char path[200];
+  std::string path = given ? given : "";
   int filterIndex = 0;
-  if (given ? !GivenPath(this, given, path)
-            : !ChooseFile(this, "Open file", path, filterVolVmo, filterIndex))
-    return;
-  CloseModel();
-  SetModelPath(path);
+  if (given ? path.empty() : !ChooseFile("Open file", path, filterVolVmo, filterIndex)) return;
 
   int status = 0;
-  s3 = new (std::nothrow) def_volvmo(nomfichiervol, status);
-  if (!s3) {
+  def_volvmo* s = new (std::nothrow) def_volvmo(path.c_str(), status);
+  if (!s) {
     Notice("Impossible d'allouer s3");
     return;
   }
   if (status > 3) {
-    DestroyScene(s3);
+    DestroyScene(s);
   } else {
+    CloseModel();
+    s3 = s;
+    SetModelPath(path);
     InstallScene(s3, status == 0 || status == 2);
+    modeCount = (int)ListVmoModes((s3->fullName + ".vmo").c_str(), s3->nbrNodes, s3->refPos).size();
+    modeShown = (status == 2 || status == 3) ? 0 : 1;
     if (status == 2 || status == 3)
       SetString(CMD_STATUS, "Modal - No mode");
     else
       ShowModeText(s3->frequency, s3->damping);
   }
+  AfterModelChange();
   if (status == 1 || status == 3) Notice("Configuration (cfg) file not found or not conform");
   if (status == 2 || status == 3) Notice("Mode (vmo) file not found or corrupted");
   if (status == 4 || status == 6) Notice("Image (vol) file not found or corrupted");
   if (status == 5) Notice("Memory allocation problems");
 }
 
-void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
-  char path[200];
-  int filterIndex = 0;
-  if (given ? !GivenPath(this, given, path)
-            : !ChooseFile(this, "Open geometry file", path, filterUniversal, filterIndex))
-    return;
-  char modal[200] = {0};
-  if (given && givenModal && !GivenPath(this, givenModal, modal)) return;
-  CloseModel();
-  SetModelPath(path);
+// The universal geometry file can be opened for reading (a folder cannot).
+static bool CanReadFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return false;
+  fclose(f);
+  return true;
+}
 
-  if (!given) Notice("Now choose the uff modal file");
+void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
+  std::string path = given ? given : "";
+  int filterIndex = 0;
+  if (given ? path.empty() : !ChooseFile("Open geometry file", path, filterUniversal, filterIndex))
+    return;
+  // A geometry file that cannot be opened is told before the modal file is
+  // asked for; nothing changes.
+  if (!CanReadFile(path)) {
+    Notice("Cannot open geometry file");
+    return;
+  }
+
   // The second selection starts on the geometry file and on the filter
-  // chosen for it.
+  // chosen for it; a modal file given on the command line stands for it.
+  std::string modal = given ? (givenModal ? givenModal : "") : path;
   if (!given) {
-    vFileSelect fsel(this, "File Select");
-    if (fsel.FileSelect("Open modal file", path, kPathLimit, filterUniversal, filterIndex, 1)) {
-      path[sizeof path - 1] = '\0';
-      if (path[0]) snprintf(modal, sizeof modal, "%s", path);
-    }
+    Notice("Now choose the uff modal file");
+    if (!ChooseFile("Open modal file", modal, filterUniversal, filterIndex)) modal.clear();
   }
 
   int status = 0;
-  s4 = new (std::nothrow) def_uff(nomfichiervol, modal, status);
-  if (!s4) {
+  def_uff* s = new (std::nothrow) def_uff(path.c_str(), modal.c_str(), status);
+  if (!s) {
     Notice("Impossible d'allouer s4");
     return;
   }
   if (status > 1) {
-    DestroyScene(s4);
+    DestroyScene(s);
   } else {
+    CloseModel();
+    s4 = s;
+    SetModelPath(path);
     InstallScene(s4, false);
+    modeCount = (int)ListUffModes(s4->fullName.c_str()).size();
+    modeShown = status == 1 ? 0 : 1;
     if (status == 1)
       SetString(CMD_STATUS, "Modal - No mode");
     else
       ShowModeText(s4->frequency, s4->damping);
   }
+  AfterModelChange();
   static const char* const notices[] = {nullptr,
                                         "Cannot open modal file",
                                         "Error in modal file",
@@ -303,17 +370,11 @@ void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
   if (status >= 1 && status <= 9) Notice(notices[status]);
 }
 
-void myCmdWindow::LoadMode(const char* givenAnswer) {
-  char answer[200] = {0};
-  vReplyDialog reply(this, "Reply");
-  if (givenAnswer)
-    snprintf(answer, sizeof answer, "%s", givenAnswer);
-  else if (reply.Reply("Enter mode number", answer, 9, "") != CMD_OK)
-    return;
-  answer[9] = '\0';
-  const long n = strtol(answer, nullptr, 10);  // at most 9 characters: fits an int
-
+// Loads mode n of the open modal model, as "Load mode..." does after its question.
+void myCmdWindow::LoadModeNumber(long n) {
   int r = -1;  // no modal model: a failure without a notice of its own
+  if (n < INT_MIN) n = INT_MIN;
+  if (n > INT_MAX) n = INT_MAX;
   if (s3)
     r = s3->LoadMode((int)n);
   else if (s4)
@@ -321,8 +382,10 @@ void myCmdWindow::LoadMode(const char* givenAnswer) {
 
   if (r == 1) Notice("Invalid mode number");
   if (r == 2) Notice("Problem in vmo file");
+  modeShown = r == 0 ? (int)n : 0;
   if (r != 0) {
     SetString(CMD_STATUS, "Modal - No mode");
+    ShowInfo();
     return;
   }
   GLRenderScene();
@@ -330,6 +393,51 @@ void myCmdWindow::LoadMode(const char* givenAnswer) {
     ShowModeText(s3->frequency, s3->damping);
   else
     ShowModeText(s4->frequency, s4->damping);
+  ShowInfo();
+}
+
+void myCmdWindow::LoadMode() {
+  char answer[200] = {0};
+  vReplyDialog reply(this, "Reply");
+  if (reply.Reply("Enter mode number", answer, 9, "") != CMD_OK) return;
+  answer[9] = '\0';
+  LoadModeNumber(strtol(answer, nullptr, 10));  // at most 9 characters: fits an int
+}
+
+// Lists the modes of the open modal model without loading them; the one
+// chosen is loaded as "Load mode..." would.
+void myCmdWindow::ModesCommand() {
+  std::vector<ModeSummary> modes;
+  if (s3)
+    modes = ListVmoModes((s3->fullName + ".vmo").c_str(), s3->nbrNodes, s3->refPos);
+  else if (s4)
+    modes = ListUffModes(s4->fullName.c_str());
+  else {
+    Notice("Open a modal analysis to see its modes");
+    return;
+  }
+  if (modes.empty()) {
+    Notice("The modal file holds no mode");
+    return;
+  }
+  std::vector<std::string> rows;
+  int selected = -1;
+  for (size_t i = 0; i < modes.size(); ++i) {
+    const ModeSummary& m = modes[i];
+    char row[128];
+    snprintf(row, sizeof row, "%4d  %12.4f Hz  %8.4f %%  %s", m.number, (double)m.frequency,
+             (double)(m.damping * 100.0f), m.complex ? "complex" : "real");
+    rows.push_back(row);
+    if (m.number == modeShown) selected = (int)i;
+  }
+  std::vector<const char*> items;
+  for (const std::string& r : rows) items.push_back(r.c_str());
+  items.push_back(nullptr);
+  vListDialog list(this, "Modes");
+  if (list.ListSelect("Mode     Frequency        Damping    Kind", items.data(), selected) != CMD_OK)
+    return;
+  if (selected < 0 || selected >= (int)modes.size()) return;
+  LoadModeNumber(modes[(size_t)selected].number);
 }
 
 // True when both paths name the same existing file.
@@ -345,27 +453,34 @@ void myCmdWindow::SaveConfig() {
     Notice("You must have opened an animation");
     return;
   }
-  const size_t len = strlen(nomfichiervol);
-  char name[200];
-  snprintf(name, sizeof name, "%s", nomfichiervol);
+  const std::string& model = nomfichiervolFull;
+  const size_t len = model.size();
+  std::string name = model;
   // A path too short to carry an extension, or one whose configuration name
   // would be the model file itself (a model named *.cfg), is never written.
   bool ok = len >= 3;
   if (ok) {
-    memcpy(name + len - 3, "cfg", 3);
-    if (SameFile(name, nomfichiervol)) ok = false;
-    if (s4 && SameFile(name, s4->fileName)) ok = false;
+    name.replace(len - 3, 3, "cfg");
+    if (SameFile(name.c_str(), model.c_str())) ok = false;
+    if (s4 && SameFile(name.c_str(), s4->fullName.c_str())) ok = false;
   }
-  if (!ok || Sauve_Config(name) != 0) Notice("Was not able to save configuration file");
+  if (!ok || Sauve_Config(name.c_str()) != 0) {
+    Notice("Was not able to save configuration file");
+    return;
+  }
+  SetString(CMD_STATUS_INFO, ("view saved to " + BaseName(name)).c_str());
 }
 
 void myCmdWindow::CloseCommand() {
   Change_Couleur_Fond(0);
   CloseModel();
   nomfichiervol[0] = '\0';
+  nomfichiervolFull.clear();
+  modeShown = modeCount = 0;
   MarkerToUnitSize();
   vue_depart();
   vue_centre();
+  AfterModelChange();
 }
 
 void myCmdWindow::ExitCommand() {
@@ -406,6 +521,7 @@ void myCmdWindow::ClockTick() {
       SetValue(CMD_START_STOP, 0, Value);
     }
   }
+  if (s2) ShowInfo();
 }
 
 void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
@@ -477,11 +593,13 @@ void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
     case CMD_NEXT_FRAME:
       image_suivante();
       SetValue(CMD_START_STOP, 0, Value);
+      if (s2) ShowInfo();
       break;
     case CMD_PREV_FRAME:
       stop_anime();
       image_precedente();
       SetValue(CMD_START_STOP, 0, Value);
+      if (s2) ShowInfo();
       break;
     case CMD_SKIP_MORE: skip_image_plus(); break;
     case CMD_SKIP_LESS: skip_image_moins(); break;
@@ -507,6 +625,7 @@ void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
       }
       GLRenderScene();
       SetValue(CMD_START_STOP, 0, Value);
+      if (s2) ShowInfo();
       break;
     }
     case CMD_LOOP: LOOP = GetValue(CMD_LOOP) ? 1 : 0; break;
@@ -516,6 +635,7 @@ void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
     case CMD_OPEN_VOL_VMO: OpenVolVmo(); break;
     case CMD_OPEN_UNIVERSAL: OpenUniversal(); break;
     case CMD_LOAD_MODE: LoadMode(); break;
+    case CMD_MODES: ModesCommand(); break;
     case CMD_SAVE_CONFIG: SaveConfig(); break;
     case CMD_SAVE_IMAGE: SaveImage(); break;
     case CMD_SAVE_ANIMATION: SaveAnimation(); break;

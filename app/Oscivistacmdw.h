@@ -2,6 +2,8 @@
 // dispatcher, the animation clock and the model opening workflows.
 #pragma once
 
+#include <string>
+
 #include "v/vgui.h"
 
 class myOGLCanvasPane;
@@ -49,6 +51,18 @@ class myCmdWindow : public vCmdWindow {
   bool exporting = false;
 
  private:
+  // What the title and the second status field show, as last set.
+  std::string shownInfo;   // computed from the model (image or mode)
+  int modeShown = 0;       // mode number of the modal model, 0: none loaded
+  int modeCount = 0;       // modes its file holds
+  std::string lastFolder;  // folder of the last file chosen: the selector starts there
+
+  bool ChooseFile(const char* caption, std::string& path, const char* const* filter,
+                  int& filterIndex);
+  void AfterModelChange();
+  void ShowInfo(bool force = false);
+  void LoadModeNumber(long n);
+  void ModesCommand();
   void Notice(const char* msg);
   void CloseModel();
   void InstallScene(def_scene* s, bool configApplied);
@@ -59,7 +73,7 @@ class myCmdWindow : public vCmdWindow {
   void OpenVolVan(const char* given = nullptr);
   void OpenVolVmo(const char* given = nullptr);
   void OpenUniversal(const char* given = nullptr, const char* givenModal = nullptr);
-  void LoadMode(const char* givenAnswer = nullptr);
+  void LoadMode();
   void SaveImage();
   void SaveAnimation();
   void SaveConfig();
@@ -76,8 +90,10 @@ extern def_uff* s4;
 
 // 1 while the LOOP toggle is pressed.
 extern int LOOP;
-// Path last chosen as geometry file; Save Config derives its name from it.
+// Geometry file of the open model; Save Config derives its name from it.
+// nomfichiervol holds its first 199 characters, nomfichiervolFull all of it.
 extern char nomfichiervol[200];
+extern std::string nomfichiervolFull;
 
 // A mode scene's image counter grows without bound while it plays; past this
 // it is brought back by whole periods, which changes neither the shape shown

@@ -1,6 +1,7 @@
 // The File menu's "Save image..." and "Save animation..." and the model
 // named on the command line: pictures out of the canvas, models in without
 // the file selector.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,23 +23,19 @@
 
 namespace {
 
-// Length limit of the paths the file selector may return (buffers hold 200).
-const int kSelectLimit = 99;
+// Paths may be as long as the system allows, as for opening.
+const int kSelectLimit = PATH_MAX - 1;
 
 // The name proposed for a picture of the open model: the model's path with
-// `ext` for its ending; "oscivista" + ext without a model. A path the
-// selector could not return whole is proposed by its last part only.
-void ProposeName(char (&path)[200], const char* ext) {
-  std::string name = nomfichiervol[0] ? nomfichiervol : "oscivista";
+// `ext` for its ending; "oscivista" + ext without a model.
+std::string ProposeName(const char* ext) {
+  std::string name = nomfichiervolFull.empty() ? "oscivista" : nomfichiervolFull;
   const size_t slash = name.find_last_of('/');
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
   name += ext;
-  if (name.size() > static_cast<size_t>(kSelectLimit) && slash != std::string::npos)
-    name = name.substr(slash + 1);
   if (name.size() > static_cast<size_t>(kSelectLimit)) name = std::string("oscivista") + ext;
-  std::memset(path, 0, sizeof path);
-  std::snprintf(path, sizeof path, "%s", name.c_str());
+  return name;
 }
 
 // A name typed without any ending gets the format's.
@@ -52,14 +49,15 @@ std::string WithEnding(const char* chosen, const char* ext) {
 
 bool ChooseOutput(vBaseWindow* parent, const char* caption, const char* ext, const char* const* filter,
                   std::string& out) {
-  char path[200];
-  ProposeName(path, ext);
+  std::vector<char> path(static_cast<size_t>(kSelectLimit) + 1, '\0');
+  const std::string proposed = ProposeName(ext);
+  std::memcpy(path.data(), proposed.data(), proposed.size());
   int filterIndex = 0;
   vFileSelect fsel(parent, "File Select");
-  if (!fsel.FileSelect(caption, path, kSelectLimit, filter, filterIndex, 0)) return false;
-  path[sizeof path - 1] = '\0';
+  if (!fsel.FileSelect(caption, path.data(), kSelectLimit, filter, filterIndex, 0)) return false;
+  path.back() = '\0';
   if (!path[0]) return false;
-  out = WithEnding(path, ext);
+  out = WithEnding(path.data(), ext);
   return true;
 }
 
@@ -79,7 +77,7 @@ void myCmdWindow::OpenFromCommandLine(const CommandLine& cl) {
   else
     OpenVolVan(cl.model.c_str());
   // As "Load mode..." answered with the number, once a modal model is open.
-  if (cl.mode > 0 && (s3 || s4)) LoadMode(std::to_string(cl.mode).c_str());
+  if (cl.mode > 0 && (s3 || s4)) LoadModeNumber(cl.mode);
 }
 
 void myCmdWindow::SaveImage() {

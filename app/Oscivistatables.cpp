@@ -22,6 +22,7 @@ vMenu FileMenu[] = {
 vMenu OptionMenu[] = {
     {"&Background Color...", CMD_BACKGROUND_COLOR, isSens, nullptr, 0, nullptr, 0},
     {"&Load mode...", CMD_LOAD_MODE, isSens, nullptr, 0, nullptr, 0},
+    {"&Modes...", CMD_MODES, isSens, nullptr, 0, nullptr, 0},
     {nullptr, 0, 0, nullptr, 0, nullptr, 0}};
 
 vMenu StandardMenu[] = {
@@ -105,6 +106,7 @@ CommandObject AnimBar[] = {
 #undef END_OF_BAR
 
 vStatus InfoBar[] = {{"No application yet", CMD_STATUS, CA_None, isSens, 500},
+                     {"", CMD_STATUS_INFO, CA_None, isSens, 180},
                      {nullptr, 0, 0, 0, 0}};
 
 const char* filterVolVan[] = {"*.vol", nullptr};

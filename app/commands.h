@@ -54,6 +54,10 @@ enum : ItemVal {
   CMD_PROGRESS = 150,
   CMD_LOOP = 151,
   CMD_STATUS = 152,
+  // Modes of the open modal model, to choose one (Options menu).
+  CMD_MODES = 153,
+  // The status bar's second field: image or mode shown, confirmations.
+  CMD_STATUS_INFO = 154,
   // File menu: the canvas to a PNG file, the animation to a GIF file.
   CMD_SAVE_IMAGE = 160,
   CMD_SAVE_ANIMATION = 161,

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -149,14 +151,19 @@ std::string CompanionName(const char* fileName, const char* ext) {
   return std::string(fileName) + ext;
 }
 
-int ReadGeometry(def_scene& s, const char* path, char* fileName, const ModalArrays* modal) {
+int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fullName,
+                 const ModalArrays* modal) {
   fileName[0] = '\0';
-  // Paths outside 4..199 characters cannot name a model and its companions.
+  fullName.clear();
+  // Paths shorter than 4 characters, or longer than the system allows,
+  // cannot name a model and its companions.
   if (path == nullptr) return 6;
-  const std::size_t pathLen = strnlen(path, 200);
-  if (pathLen < 4 || pathLen >= 200) return 6;
-  std::memcpy(fileName, path, pathLen - 4);
-  fileName[pathLen - 4] = '\0';
+  const std::size_t pathLen = strnlen(path, PATH_MAX);
+  if (pathLen < 4 || pathLen >= PATH_MAX) return 6;
+  fullName.assign(path, pathLen - 4);
+  const std::size_t kept = std::min<std::size_t>(pathLen - 4, 199);
+  std::memcpy(fileName, path, kept);
+  fileName[kept] = '\0';
 
   std::ifstream in;
   in.imbue(std::locale::classic());

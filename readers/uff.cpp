@@ -2,6 +2,7 @@
 // dataset 82, and mode shapes from the datasets 55 of a modal file.
 #include "readers/uff.h"
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -250,9 +251,11 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
   Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
   // A path that does not fit is not cut short (that could name another
   // file): it is treated as a modal file that cannot be opened.
-  if (modalPath != nullptr && std::strlen(modalPath) < sizeof s.fileName) {
-    std::strcpy(s.fileName, modalPath);
+  if (modalPath != nullptr && strnlen(modalPath, PATH_MAX) < PATH_MAX) {
+    s.fullName = modalPath;
+    std::snprintf(s.fileName, sizeof s.fileName, "%s", modalPath);
   } else {
+    s.fullName.clear();
     s.fileName[0] = '\0';
   }
   return s.LoadMode(1);
@@ -302,7 +305,7 @@ int ReadMode(def_uff& s, int n) {
   if (n < 1) return 1;
   // A scene whose construction stopped early has nothing to move.
   if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 1;
-  std::ifstream in(s.fileName);
+  std::ifstream in(s.fullName);
   if (!in.is_open()) return 1;
   WordTable table;
   char** words = table.words;

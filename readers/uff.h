@@ -2,11 +2,14 @@
 // (dataset 82) and mode shapes (dataset 55).
 #pragma once
 
+#include <string>
+
 #include "scene/scene.h"
 
 class def_uff final : public def_scene {
  public:
   char fileName[200];
+  std::string fullName;  // the modal file's path; fileName holds its first 199 characters
   double* refPos = nullptr;
   double* realPos = nullptr;
   double* imagPos = nullptr;

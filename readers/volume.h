@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <istream>
+#include <string>
 
 #include "scene/scene.h"
 
@@ -14,6 +15,7 @@ class def_volvan : public def_scene {
  public:
   std::ifstream vanStream;
   char fileName[200];
+  std::string fullName;  // the path without extension; fileName holds its first 199 characters
 
   // status: 0 ok, 1 no/bad .cfg, 2 no .van, 3 = 1+2, 4 geometry malformed,
   // 5 memory, 6 geometry file cannot be opened. Never throws.
@@ -26,6 +28,7 @@ class def_volvan : public def_scene {
 class def_volvmo : public def_scene {
  public:
   char fileName[200];
+  std::string fullName;  // the path without extension; fileName holds its first 199 characters
   double* refPos = nullptr;
   double* realPos = nullptr;
   double* imagPos = nullptr;

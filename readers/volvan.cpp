@@ -14,10 +14,10 @@ namespace {
 
 // The constructor's work; allocation failures leave it as std::bad_alloc.
 int Construct(def_volvan& s, const char* path) {
-  int status = ReadGeometry(s, path, s.fileName, nullptr);
+  int status = ReadGeometry(s, path, s.fileName, s.fullName, nullptr);
   if (status != 0) return status;
 
-  const std::string van = CompanionName(s.fileName, ".van");
+  const std::string van = CompanionName(s.fullName.c_str(), ".van");
   s.vanStream.open(van);
   const bool opened = s.vanStream.good();
   if (!opened) status = 2;
@@ -37,7 +37,7 @@ int Construct(def_volvan& s, const char* path) {
     s.vanStream.clear();
     s.vanStream.open(van);
   }
-  ApplyModelConfig(s.fileName, status);
+  ApplyModelConfig(s.fullName.c_str(), status);
   return status;
 }
 
@@ -82,12 +82,12 @@ bool Restart(def_volvan& s) {
   s.vanStream.close();
   s.vanStream.clear();
   try {
-    s.vanStream.open(CompanionName(s.fileName, ".van"));
+    s.vanStream.open(CompanionName(s.fullName.c_str(), ".van"));
   } catch (const std::bad_alloc&) {
     s.vanStream.setstate(std::ios::badbit);
   }
   if (!s.vanStream.good()) {
-    std::printf("Cannot reopen file %s.van\n", s.fileName);
+    std::printf("Cannot reopen file %s.van\n", s.fullName.c_str());
     std::fflush(stdout);
     return false;
   }

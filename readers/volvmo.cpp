@@ -32,7 +32,7 @@ void ClearMode(def_volvmo& s) {
 int ReadMode(def_volvmo& s, int n) {
   std::ifstream in;
   in.imbue(std::locale::classic());
-  in.open(CompanionName(s.fileName, ".vmo"));
+  in.open(CompanionName(s.fullName.c_str(), ".vmo"));
   if (n < 1) return 1;
   if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr || s.nodes == nullptr)
     return 2;
@@ -81,10 +81,10 @@ def_volvmo::def_volvmo(const char* path, int& status)
     : fileName{} {
   try {
     const ModalArrays arrays{&refPos, &realPos, &imagPos};
-    status = ReadGeometry(*this, path, fileName, &arrays);
+    status = ReadGeometry(*this, path, fileName, fullName, &arrays);
     if (status != 0) return;
     if (ReadMode(*this, 1) != 0) status = 2;
-    ApplyModelConfig(fileName, status);
+    ApplyModelConfig(fullName.c_str(), status);
   } catch (const std::bad_alloc&) {
     // What was obtained stays owned by the scene and is released with it.
     ClearMode(*this);

@@ -505,14 +505,14 @@ TEST_P(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
   Rect field = s->find("item", "field")->r;
   s->move(field.cx(), field.cy());
-  // Longer than the 99 characters the selector accepts.
+  // Longer than 99 characters: the selector takes the whole path.
   std::string typed = "/no/such/folder/" + std::string(100, 'a') + ".vol";
   int m = s->mark();
   s->type(typed);
   s->key("Return");
   int c = s->waitItem("closed", "File Select", m);
   ASSERT_GE(c, 0);
-  EXPECT_EQ(s->item(c).text, "File Select ok 0 " + typed.substr(0, 99));
+  EXPECT_EQ(s->item(c).text, "File Select ok 0 " + typed);
 
   // The reader cannot open it: a notice, titled "Notice", one OK.
   int n = s->waitItem("ready", "dialog", c);

@@ -491,7 +491,7 @@ TEST_P(Workflows, AnimationOfTheBuildingFromOpenToExit) {
   save(closedShot, "building-anim-closed");
   EXPECT_GT(lit(closedShot, kBlack), 200) << "the marker is gone";
   EXPECT_EQ(closedShot.countWhere(Rect{0, 0, canvas.w, canvas.h}, isGrey), 0) << "floors are still drawn";
-  EXPECT_EQ(s->waitString(kStatus, m, 300), -1) << "Close changed the status bar";
+  EXPECT_EQ(statusAfter(m), "No application yet") << "Close left the model's text in the status bar";
 
   step("exit");
   chooseMenu(kMenuFile, kExit);

@@ -3,6 +3,7 @@
 // names of the companion files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,7 +253,7 @@ TEST_F(ReaderTest, UnopenablePathsGiveStatus6) {
       Path("missing.vol"),
       dir_.string() + "/",  // a folder
       "a.v",                // shorter than an extension
-      Path(std::string(200, 'p') + ".vol"),
+      "/" + std::string(PATH_MAX, 'p') + ".vol",  // longer than the system allows
   };
   std::filesystem::create_directories(dir_ / "folder.vol");
   std::vector<std::string> all = paths;

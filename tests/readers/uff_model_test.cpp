@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <climits>
 #include <unistd.h>
 
 #include <cstdio>
@@ -209,11 +210,23 @@ TEST(UffModel, ModalPathIsKept) {
 
 TEST(UffModel, ModalPathTooLongIsAFileThatCannotBeOpened) {
   std::string geometry = Put("m.unv", FiveNodes() + kTrace + RealMode());
-  std::string longPath = std::string(190, '/') + geometry;  // names the same file
+  std::string longPath = std::string(PATH_MAX, '/') + geometry;  // names the same file
   Built b;
   Build(b, geometry, longPath);
   EXPECT_EQ(b.status, 1);
   EXPECT_EQ(b.scene->nbrImages, 0);
+}
+
+TEST(UffModel, ModalPathsLongerThanTheFixedFieldLoad) {
+  std::string geometry = Put("m.unv", FiveNodes() + kTrace + RealMode());
+  std::string longPath = std::string(400, '/') + geometry;  // names the same file
+  Built b;
+  Build(b, geometry, longPath);
+  EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(b.scene->nbrImages, 50);
+  EXPECT_EQ(b.scene->fullName, longPath);
+  EXPECT_EQ(std::string(b.scene->fileName), longPath.substr(0, 199));
+  EXPECT_EQ(b.scene->LoadMode(1), 0);
 }
 
 TEST(UffModel, OutputIsFlushedWhenTheConstructorReturns) {

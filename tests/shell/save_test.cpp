@@ -3,6 +3,7 @@
 // the files hold (read back with libpng and giflib), failures and Cancel.
 #include <sys/stat.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ TEST_F(SaveTest, SaveImageProposesTheModelsNameAndWritesTheCanvasAsShown) {
   EXPECT_EQ(call.startPath, dir.file("frame.png"));
   EXPECT_EQ(call.filters, std::vector<std::string>{"*.png"});
   EXPECT_EQ(call.doOpen, 0);
-  EXPECT_EQ(call.maxLen, 99);
+  EXPECT_EQ(call.maxLen, PATH_MAX - 1);
   Picture saved;
   ASSERT_TRUE(DecodePng(dir.file("picture.png"), saved));
   EXPECT_EQ(saved.width, shown.width);

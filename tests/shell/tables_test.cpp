@@ -54,7 +54,8 @@ TEST(Tables, MenuBarAndMenus) {
                         {"-", 32090, notSens, nullptr},
                         {"E&xit", 32108, isSens, nullptr}});
   ExpectMenu(OptionMenu, {{"&Background Color...", 144, isSens, nullptr},
-                          {"&Load mode...", 145, isSens, nullptr}});
+                          {"&Load mode...", 145, isSens, nullptr},
+                          {"&Modes...", 153, isSens, nullptr}});
 }
 
 // kind, id, value, title, item, attrs, size, tooltip
@@ -166,7 +167,11 @@ TEST(Tables, StatusBar) {
   EXPECT_EQ(InfoBar[0].attrs & CA_NoBorder, 0u);
   EXPECT_EQ(InfoBar[0].sensitive & 1, 1);
   EXPECT_EQ(InfoBar[0].width, 500);
-  EXPECT_EQ(InfoBar[1].label, nullptr);
+  // A second, smaller field at its right: the image or mode shown.
+  EXPECT_STREQ(InfoBar[1].label, "");
+  EXPECT_EQ(InfoBar[1].statId, 154);
+  EXPECT_EQ(InfoBar[1].width, 180);
+  EXPECT_EQ(InfoBar[2].label, nullptr);
 }
 
 TEST(Tables, NoControlSendsSkipOrPrint) {

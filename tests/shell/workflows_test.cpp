@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <filesystem>
 
 #include <cmath>
 #include <cstdio>
@@ -50,14 +52,15 @@ TEST_P(OpenAnimationCase, NoticesAndModel) {
     EXPECT_EQ(SCENE[1], static_cast<def_scene*>(s2));
   }
   EXPECT_EQ(StatusText(), c.status ? c.status : "No application yet");
-  EXPECT_EQ(std::string(nomfichiervol), dir.file("a.vol"));
+  // The path of the open model; none after a failed open.
+  EXPECT_EQ(std::string(nomfichiervol), c.model ? dir.file("a.vol") : "");
   ASSERT_EQ(vh::FileSelectLog().size(), 1u);
   const vh::FileSelectCall& f = vh::FileSelectLog()[0];
   EXPECT_EQ(f.caption, "Open file");
   EXPECT_EQ(f.startPath, "");
   EXPECT_EQ(f.filters, Texts{"*.vol"});
   EXPECT_EQ(f.filterIndex, 0);
-  EXPECT_EQ(f.maxLen, 99);
+  EXPECT_EQ(f.maxLen, PATH_MAX - 1);
   EXPECT_EQ(f.doOpen, 1);
   if (c.model && c.cfg) {
     EXPECT_FLOAT_EQ(_LARGEUR, 7.0f);
@@ -96,18 +99,22 @@ TEST_F(ShellTest, CancelledSelectionChangesNothing) {
   EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
 }
 
-TEST_F(ShellTest, FailedOpenRemovesThePreviousModelAndKeepsTheRest) {
+TEST_F(ShellTest, FailedOpenKeepsThePreviousModelAndItsView) {
   Start();
-  OpenAnimation(FrameWithImages(3));
+  const std::string frame = FrameWithImages(3);
+  OpenAnimation(frame);
+  def_volvan* open = s2;
   vh::Click(CMD_NODES_BIGGER);
   const double radius = NodeRadius;
   const float marker = MarkerSize();
   const float width = _LARGEUR;
   vh::SetSlider(CMD_PROGRESS, 50);
   OpenAnimation(dir.file("missing.vol"));
-  EXPECT_EQ(s2, nullptr);
-  EXPECT_EQ(n_scene, 1);
-  EXPECT_STREQ(nomfichiervol, dir.file("missing.vol").c_str());
+  EXPECT_EQ(vh::Notices().back(), kVolNotice);
+  EXPECT_EQ(s2, open);
+  EXPECT_EQ(n_scene, 2);
+  EXPECT_EQ(SCENE[1], static_cast<def_scene*>(open));
+  EXPECT_STREQ(nomfichiervol, frame.c_str());
   EXPECT_EQ(MarkerSize(), marker);
   EXPECT_EQ(NodeRadius, radius);
   EXPECT_EQ(_LARGEUR, width);
@@ -208,8 +215,8 @@ TEST_F(ShellTest, CloseRemovesTheModelAndResetsMarkerAndBackground) {
   EXPECT_NEAR(MarkerSize(), 1.0f, 1e-6);
   EXPECT_EQ(_COULEUR_FOND, 0);
   EXPECT_NEAR(_THETA, 0.785398f, 1e-5);
-  // Kept: status text, toggles and switches.
-  EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
+  // The status bar says no model is open; toggles and switches are kept.
+  EXPECT_EQ(StatusText(), "No application yet");
   EXPECT_EQ(SHOWNODES, 1);
   EXPECT_EQ(vh::ValueOf(CMD_SHOW_NODES), 1);
   vh::TickTimers(1);
@@ -243,7 +250,7 @@ TEST_P(OpenModalCase, NoticesAndModel) {
     EXPECT_EQ(SCENE[1], static_cast<def_scene*>(s3));
   }
   EXPECT_EQ(StatusText(), c.status ? c.status : "No application yet");
-  EXPECT_EQ(std::string(nomfichiervol), dir.file("m.vol"));
+  EXPECT_EQ(std::string(nomfichiervol), c.model ? dir.file("m.vol") : "");
   ASSERT_EQ(vh::FileSelectLog().size(), 1u);
   EXPECT_EQ(vh::FileSelectLog()[0].caption, "Open file");
   EXPECT_EQ(vh::FileSelectLog()[0].filters, Texts{"*.vol"});
@@ -294,8 +301,15 @@ TEST_P(OpenUniversalCase, NoticesAndModel) {
   EXPECT_EQ(s4 != nullptr, c.model);
   EXPECT_EQ(n_scene, c.model ? 2 : 1);
   EXPECT_EQ(StatusText(), c.status ? c.status : "No application yet");
-  EXPECT_EQ(std::string(nomfichiervol), geo);
+  EXPECT_EQ(std::string(nomfichiervol), c.model ? geo : "");
 
+  // A geometry file that cannot be opened is told before the modal file is
+  // asked for, and nothing more is asked.
+  if (c.geometry.empty()) {
+    EXPECT_EQ(vh::DialogLog(),
+              (Texts{"FileSelect: Open geometry file", "Notice: Cannot open geometry file"}));
+    return;
+  }
   ASSERT_EQ(vh::FileSelectLog().size(), 2u);
   const vh::FileSelectCall& first = vh::FileSelectLog()[0];
   const vh::FileSelectCall& second = vh::FileSelectLog()[1];
@@ -365,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                 true, "Modal - No mode"},
         UffCase{"ModalWithoutMode", UniversalGeometry(), UniversalGeometry(),
                 {kChooseModal, "Cannot open modal file"}, true, "Modal - No mode"},
-        UffCase{"NoGeometryFile", "", UniversalModes({10.0}),
-                {kChooseModal, "Cannot open geometry file"}, false, nullptr},
+        UffCase{"NoGeometryFile", "", UniversalModes({10.0}), {"Cannot open geometry file"}, false,
+                nullptr},
         UffCase{"NoDataset15", UniversalGeometry(false), UniversalModes({10.0}),
                 {kChooseModal, "Uff block 15 not found"}, false, nullptr},
         UffCase{"NoDataset82", UniversalGeometry().substr(0, UniversalGeometry().find("    -1\n    82")),
@@ -457,14 +471,15 @@ void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 
 class OutOfMemoryCase : public ShellTest, public ::testing::WithParamInterface<MemoryCase> {};
 
-TEST_P(OutOfMemoryCase, ToldAndNoModel) {
+TEST_P(OutOfMemoryCase, ToldAndTheOpenModelKept) {
 #if defined(__SANITIZE_ADDRESS__) || OSCIVISTA_HAS_ASAN
   GTEST_SKIP() << "the address sanitizer reserves more address space than any cap";
 #endif
   const MemoryCase& c = GetParam();
   Start();
-  OpenAnimation(FrameWithImages(3));  // replaced by the failed open
+  OpenAnimation(FrameWithImages(3));  // kept through the failed open
   ASSERT_NE(s2, nullptr);
+  def_volvan* open = s2;
   vh::Reset();
   if (c.command == CMD_OPEN_UNIVERSAL) {
     vh::QueueFileSelect(ManyNodesUnv(dir));
@@ -481,10 +496,10 @@ TEST_P(OutOfMemoryCase, ToldAndNoModel) {
     ASSERT_TRUE(vh::ChooseMenu(c.command));
   }
   EXPECT_EQ(vh::Notices(), c.notices);
-  EXPECT_EQ(s2, nullptr);
+  EXPECT_EQ(s2, open);
   EXPECT_EQ(s3, nullptr);
   EXPECT_EQ(s4, nullptr);
-  EXPECT_EQ(n_scene, 1);
+  EXPECT_EQ(n_scene, 2);
   EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
   // The program goes on: the next model opens as usual.
   OpenAnimation(FrameWithImages(5, "after"));
@@ -630,19 +645,35 @@ TEST_F(ShellTest, SaveConfigWritesBesideTheModel) {
   EXPECT_NEAR(_LARGEUR, width, width * 1e-5);
 }
 
-TEST_F(ShellTest, SaveConfigAfterAFailedOpenWritesBesideTheFailedPath) {
+TEST_F(ShellTest, SaveConfigAfterAFailedOpenWritesNothing) {
   Start();
   OpenAnimation(dir.file("gone.vol"));
   ASSERT_EQ(s2, nullptr);
   vh::Reset();
   vh::ChooseMenu(CMD_SAVE_CONFIG);
+  EXPECT_EQ(vh::Notices(), Texts{"You must have opened an animation"});
+  EXPECT_FALSE(FileExists(dir.file("gone.cfg")));
+}
+
+TEST_F(ShellTest, SaveConfigAfterAFailedOpenWritesBesideTheModelStillOpen) {
+  Start();
+  OpenAnimation(FrameWithImages(3));
+  OpenAnimation(dir.file("gone.vol"));
+  vh::Reset();
+  vh::ChooseMenu(CMD_SAVE_CONFIG);
   EXPECT_TRUE(vh::Notices().empty());
-  EXPECT_TRUE(FileExists(dir.file("gone.cfg")));
+  EXPECT_TRUE(FileExists(dir.file("frame.cfg")));
+  EXPECT_FALSE(FileExists(dir.file("gone.cfg")));
 }
 
 TEST_F(ShellTest, SaveConfigToAnUnwritablePlace) {
   Start();
-  OpenAnimation("/nonexistent-dir/x.vol");
+  // The model's folder is gone by the time its view is saved.
+  TempDir gone;
+  gone.write("x.van", FrameVan(3));
+  OpenAnimation(gone.write("x.vol", FrameVol()));
+  ASSERT_NE(s2, nullptr);
+  std::filesystem::remove_all(gone.path());
   vh::Reset();
   vh::ChooseMenu(CMD_SAVE_CONFIG);
   EXPECT_EQ(vh::Notices(), Texts{"Was not able to save configuration file"});
@@ -664,8 +695,14 @@ TEST_F(ShellTest, SaveConfigWithAPathTooShortWritesNothing) {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  // Universal geometry files take any name; a model name too short to
+  // carry an extension leaves no name for its configuration.
   for (const char* path : {"ab", "a", "cfg"}) {
-    OpenAnimation(path);
+    dir.write(path, UniversalGeometry());
+    vh::QueueFileSelect(path, 1);
+    vh::QueueFileSelectCancel();
+    vh::ChooseMenu(CMD_OPEN_UNIVERSAL);
+    ASSERT_NE(s4, nullptr) << path;
     vh::Reset();
     const auto before = Listing(".");
     vh::ChooseMenu(CMD_SAVE_CONFIG);

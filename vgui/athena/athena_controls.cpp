@@ -44,7 +44,11 @@ void tipShow(XtPointer, XtIntervalId*) {
   t.timer = 0;
   if (!t.over || !XtIsRealized(t.over)) return;
   if (!t.shell) {
-    t.shell = XtCreatePopupShell("vTip", overrideShellWidgetClass, app().appShell, nullptr, 0);
+    // The shell takes the size of each new text: a tooltip is never cut to
+    // the size of the first one shown.
+    Arg s[1];
+    XtSetArg(s[0], XtNallowShellResize, True);
+    t.shell = XtCreatePopupShell("vTip", overrideShellWidgetClass, app().appShell, s, 1);
     Arg a[2];
     XtSetArg(a[0], XtNborderWidth, 0);
     XtSetArg(a[1], XtNinternalHeight, 2);
@@ -55,6 +59,14 @@ void tipShow(XtPointer, XtIntervalId*) {
   XtSetArg(a[0], XtNlabel, t.texts[t.over].c_str());
   XtSetValues(t.label, a, 1);
   XtRealizeWidget(t.shell);
+  XtWidgetGeometry want;
+  XtQueryGeometry(t.label, nullptr, &want);
+  Dimension lw = (want.request_mode & CWWidth) ? want.width : t.label->core.width;
+  Dimension lh = (want.request_mode & CWHeight) ? want.height : t.label->core.height;
+  if (lw != t.shell->core.width || lh != t.shell->core.height) {
+    XtResizeWidget(t.label, lw, lh, t.label->core.border_width);
+    XtResizeWidget(t.shell, lw, lh, t.shell->core.border_width);
+  }
   // Below the control, left-aligned with it, kept on the screen.
   Position x = 0, y = 0;
   XtTranslateCoords(t.over, 0, (Position)(t.over->core.height + 4), &x, &y);
@@ -155,6 +167,9 @@ void sliderMoved(Widget w, XtPointer data, XtPointer callData) {
   }
   if (top < 0) top = 0;
   int v = (int)std::lround(top / room * 100.f);
+  // The thumb shows the value sent, also when the pointer went past an end
+  // (the scrollbar draws it where the pointer was).
+  XawScrollbarSetThumb(w, v / 100.f * room, c->shown);
   if (v != c->value) {
     c->value = v;
     vevent_Control(c->owner, c->id, v);
@@ -319,6 +334,10 @@ void athena::showValue(Control* c, int value) {
     case C_ToggleButton:
     case C_ToggleIconButton: {
       c->value = value ? 1 : 0;
+      // Setting the same state again would clear and repaint the button:
+      // set on every tick, it would flicker without its face.
+      if (c->drawnValue == c->value) break;
+      c->drawnValue = c->value;
       int n = 0;
       XtSetArg(a[n], XtNbackground, c->value ? c->pressedBg : c->normalBg), ++n;
       if (c->face != None) XtSetArg(a[n], XtNbitmap, c->value && c->pressedFace ? c->pressedFace : c->face), ++n;

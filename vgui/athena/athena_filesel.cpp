@@ -34,6 +34,7 @@ struct FileSel : ModalCtx {
   int lastIndex = -1;
   Time lastTime = 0;
   bool shown = false;
+  vBaseWindow* parent = nullptr;      // owner of the notices the selector gives
 };
 
 void reportRows(FileSel* s) {
@@ -115,8 +116,10 @@ void accept(FileSel* s) {
     return;
   }
   std::string out = (int)full.size() <= s->maxLen ? full : text;
-  if ((int)out.size() > s->maxLen) {
-    XBell(XtDisplay(s->shell), 0);
+  // No way to name it within the limits: say so, the selector stays open.
+  std::string why = tooLong(out, s->maxLen);
+  if (!why.empty()) {
+    vplat::Notice(s->parent, "Notice", why.c_str());
     return;
   }
   setField(s->field, s->buf.data(), s->maxLen, out.c_str());
@@ -169,6 +172,7 @@ int vplat::FileSelect(vBaseWindow* parent, const char* title, const char* captio
   s.filterIdx = filterIndex >= 0 && filterIndex < s.nFilters ? filterIndex : 0;
   s.maxLen = maxLen > 0 ? maxLen : 0;
   s.buf.assign((size_t)s.maxLen + 1, 0);
+  s.parent = parent;
 
   // Where to start: the path in the buffer (its folder, and the name in the
   // field), else the current directory.

@@ -34,6 +34,7 @@ struct Control {
   Pixmap face = None, pressedFace = None;  // icon pictures, released / pressed
   Pixel normalBg = 0, pressedBg = 0;
   float shown = 0.f;           // slider thumb size
+  int drawnValue = -1;         // toggle state last drawn (-1: never)
 };
 
 }  // namespace athena

@@ -80,6 +80,10 @@ int FileSelect(vBaseWindow* parent, const char* title, const char* caption, char
 void Notice(vBaseWindow* parent, const char* title, const char* msg);
 ItemVal Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply,
               int maxLen, const char* dflt);
+// The list dialog: count lines (count > 0), `selected` marked at start (-1:
+// none) and set to the line chosen when M_OK is returned.
+ItemVal ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
+                   const char* const* items, int count, int& selected);
 
 }  // namespace vplat
 

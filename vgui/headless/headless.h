@@ -157,6 +157,18 @@ struct ModalCall {
 struct NoticeCall {
   std::string title, message;
 };
+// List dialogs (vListDialog): the next one chooses line `row` with OK, or is
+// cancelled.
+void QueueListSelect(int row, int ticks = 0);
+void QueueListSelectCancel(int ticks = 0);
+struct ListSelectCall {
+  std::string title, prompt;
+  std::vector<std::string> items;
+  int selected = -1;  // the line marked when it opened
+  bool scripted = false;
+  bool accepted = false;
+};
+const std::vector<ListSelectCall>& ListSelectLog();
 const std::vector<FileSelectCall>& FileSelectLog();
 const std::vector<ReplyCall>& ReplyLog();
 const std::vector<ModalCall>& ModalLog();
@@ -164,7 +176,7 @@ const std::vector<NoticeCall>& NoticeLog();
 // Notice texts in order.
 std::vector<std::string> Notices();
 // Every dialog request in order: "FileSelect: <caption>", "Notice: <text>",
-// "Reply: <prompt>", "Modal: <title>".
+// "Reply: <prompt>", "Modal: <title>", "List: <prompt>".
 const std::vector<std::string>& DialogLog();
 int UnscriptedCount();
 // Script items not used yet (all queues).

@@ -37,6 +37,8 @@ void Reset() {
   s.fileQueue.clear();
   s.replyQueue.clear();
   s.modalQueue.clear();
+  s.listQueue.clear();
+  s.listLog.clear();
   s.noticeTicks = 0;
   s.fileLog.clear();
   s.replyLog.clear();

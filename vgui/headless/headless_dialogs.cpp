@@ -137,7 +137,8 @@ int UnscriptedCount() { return state().unscripted; }
 
 int PendingScriptItems() {
   const auto& s = state();
-  return static_cast<int>(s.fileQueue.size() + s.replyQueue.size() + s.modalQueue.size());
+  return static_cast<int>(s.fileQueue.size() + s.replyQueue.size() + s.modalQueue.size() +
+                          s.listQueue.size());
 }
 
 }  // namespace vheadless

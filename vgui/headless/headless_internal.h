@@ -66,6 +66,7 @@ struct ScriptItem {
   std::vector<int> steps;
   ItemVal button = 0;
   bool pressReturn = false;
+  int row = -1;  // list dialogs: the line chosen
   std::function<void(vDialog*)> action;
 };
 
@@ -89,6 +90,8 @@ struct State {
   int scheduleCount = 0;
 
   std::deque<ScriptItem> fileQueue, replyQueue, modalQueue;
+  std::deque<ScriptItem> listQueue;
+  std::vector<ListSelectCall> listLog;
   int noticeTicks = 0;
   std::vector<vDialog*> openDialogs;
   int dialogDepth = 0;

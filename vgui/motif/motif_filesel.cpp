@@ -43,6 +43,7 @@ struct FileSel {
   bool shown = false;                 // mapped: later listings are reported
   XtIntervalId pendingReport = 0;
   std::string chosen;
+  vBaseWindow* parent = nullptr;      // owner of the notices the selector gives
 };
 
 // The search procedures get no client data: the selectors open now, by widget.
@@ -235,7 +236,6 @@ void enter(FileSel* s, const std::string& dir) {
 void okPressed(Widget, XtPointer data, XtPointer) {
   FileSel* s = static_cast<FileSel*>(data);
   std::string text = fieldText(s->field);
-  if (text.size() > (size_t)s->maxLen) text.resize((size_t)s->maxLen);
   if (text.empty()) {  // nothing chosen: the caller decides what that means
     s->chosen.clear();
     s->result = true;
@@ -248,8 +248,10 @@ void okPressed(Widget, XtPointer data, XtPointer) {
     return;
   }
   std::string out = pathFor(full, s->maxLen);
-  if (out.size() > (size_t)s->maxLen) {  // no way to name it within the limit
-    XBell(XtDisplay(s->dialog), 0);
+  // No way to name it within the limits: say so, the selector stays open.
+  std::string why = tooLong(out.size() <= (size_t)s->maxLen ? out : full, s->maxLen);
+  if (!why.empty()) {
+    vplat::Notice(s->parent, "Notice", why.c_str());
     return;
   }
   s->chosen = out;
@@ -298,6 +300,7 @@ int vplat::FileSelect(vBaseWindow* parent, const char* title, const char* captio
   if (s.filters.empty()) s.filters.push_back("*");
   s.filterIdx = filterIndex >= 0 && filterIndex < (int)s.filters.size() ? filterIndex : 0;
   s.maxLen = maxLen > 0 ? maxLen : 0;
+  s.parent = parent;
 
   // Where to start: the path in the buffer (its folder, and the name in the
   // field), else the current directory.

@@ -128,17 +128,37 @@ void build(vWindow* w, vPlatWindow* pw) {
       }
       case P_Status: {
         auto* sp = dynamic_cast<vStatusPane*>(pane);
-        Widget bar = makeBar("statusBar", pw->top);
+        // A form, not a row-column: a row-column shrinks its fields with
+        // the window and never gives them back their width. Here each field
+        // keeps its declared width, left to right, and is only clipped
+        // while the window is narrower.
+        Arg ba[2];
+        XtSetArg(ba[0], XmNresizePolicy, XmRESIZE_NONE);
+        XtSetArg(ba[1], XmNmarginHeight, 3);
+        Widget bar = XtCreateManagedWidget("statusBar", xmFormWidgetClass, pw->top, ba, 2);
+        Widget previous = nullptr;
         for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
           auto* c = new Control;
           c->owner = w;
           c->id = s->statId;
           c->kind = C_Label;
           c->text = s->label;
-          Arg fa[2];
-          XtSetArg(fa[0], XmNshadowType, XmSHADOW_IN);
-          XtSetArg(fa[1], XmNshadowThickness, (s->attrs & CA_NoBorder) ? 0 : 1);
-          c->box = XtCreateManagedWidget("statusFrame", xmFrameWidgetClass, bar, fa, 2);
+          Arg fa[8];
+          int fn = 0;
+          XtSetArg(fa[fn], XmNshadowType, XmSHADOW_IN), ++fn;
+          XtSetArg(fa[fn], XmNshadowThickness, (s->attrs & CA_NoBorder) ? 0 : 1), ++fn;
+          XtSetArg(fa[fn], XmNtopAttachment, XmATTACH_FORM), ++fn;
+          XtSetArg(fa[fn], XmNtopOffset, 3), ++fn;
+          XtSetArg(fa[fn], XmNbottomAttachment, XmATTACH_FORM), ++fn;
+          XtSetArg(fa[fn], XmNbottomOffset, 3), ++fn;
+          if (previous) {
+            XtSetArg(fa[fn], XmNleftAttachment, XmATTACH_WIDGET), ++fn;
+            XtSetArg(fa[fn], XmNleftWidget, previous), ++fn;
+          } else {
+            XtSetArg(fa[fn], XmNleftAttachment, XmATTACH_FORM), ++fn;
+          }
+          c->box = XtCreateManagedWidget("statusFrame", xmFrameWidgetClass, bar, fa, fn);
+          previous = c->box;
           XmString xs = XmStringCreateLocalized((char*)s->label);
           Arg b[6];
           int m = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vxt {
@@ -65,6 +66,30 @@ std::string pathFor(const std::string& full, int maxLen) {
   std::string cwd = currentDir() + "/";
   if (full.compare(0, cwd.size(), cwd) == 0) return full.substr(cwd.size());
   return full;
+}
+
+std::string tooLong(const std::string& path, int maxLen) {
+  char text[160];
+  size_t from = 0;
+  while (from <= path.size()) {
+    size_t slash = path.find('/', from);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    if (end - from > NAME_MAX) {
+      std::snprintf(text, sizeof text,
+                    "File name too long: %zu characters in one name, the system allows %d",
+                    end - from, NAME_MAX);
+      return text;
+    }
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  const size_t limit = maxLen > 0 && maxLen < PATH_MAX - 1 ? (size_t)maxLen : (size_t)PATH_MAX - 1;
+  if (path.size() > limit) {
+    std::snprintf(text, sizeof text, "Path too long: %zu characters, %s allows %zu", path.size(),
+                  limit == (size_t)PATH_MAX - 1 ? "the system" : "this program", limit);
+    return text;
+  }
+  return "";
 }
 
 }  // namespace vxt

@@ -21,5 +21,9 @@ bool byName(const std::string& a, const std::string& b);
 // The path to give back for `full`: itself when it fits maxLen characters,
 // else relative to the current directory when it lies below it.
 std::string pathFor(const std::string& full, int maxLen);
+// Why `path` can name no file here: a name longer than the system allows
+// (NAME_MAX), a path longer than the system allows (PATH_MAX) or than the
+// caller's limit maxLen. Empty when it can.
+std::string tooLong(const std::string& path, int maxLen);
 
 }  // namespace vxt

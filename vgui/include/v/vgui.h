@@ -4,6 +4,7 @@
 #include "v/vapp.h"
 #include "v/vdialog.h"
 #include "v/vicon.h"
+#include "v/vlistdialog.h"
 #include "v/vpane.h"
 #include "v/vtimer.h"
 #include "v/vwindow.h"

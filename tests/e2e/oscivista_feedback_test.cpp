@@ -1,0 +1,472 @@
+// End-to-end tests of what both programs show and keep: tooltips at the size
+// of their text, the Start/Stop face after the last image, the status field
+// after a shrink and a grow, the speed thumb at its left end, too-long names
+// in the file selector, a failed open that keeps the model, the title and the
+// second status field, and the list of modes. Every test runs on each
+// program built (names end in /athena, /motif).
+#include <gtest/gtest.h>
+#include <stdlib.h>  // mkdtemp
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "e2e_driver.h"
+#include "e2e_toolkit.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+const RGB kBlack{0, 0, 0};
+
+enum {
+  kMenuFile = 32000, kMenuOptions = 32005,
+  kOpenAnim = 32101, kOpenModal = 102, kOpenUniversal = 103, kSaveConfig = 32103, kClose = 32109,
+  kModes = 153,
+  kZoomIn = 105, kMarkerBigger = 116, kStartStop = 107, kNext = 108, kSpeed = 148, kLoop = 151,
+  kStatus = 152, kInfo = 154,
+};
+
+bool isDark(RGB p) { return p.r + p.g + p.b < 150; }
+
+int differing(const Shot& a, const Shot& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
+  return n;
+}
+
+// The rightmost column holding a dark pixel, -1 when none.
+int rightmostDark(const Shot& sh) {
+  for (int x = sh.width() - 1; x >= 0; --x)
+    for (int y = 0; y < sh.height(); ++y)
+      if (isDark(sh.at(x, y))) return x;
+  return -1;
+}
+
+std::string modalText(float frequency, float damping) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Modal - Freq(Hz)=%8.4f Damp(%%)=%8.4f", frequency, damping * 100.f);
+  return text;
+}
+
+std::string copyExamples() {
+  char tmpl[] = "/tmp/osv-feedback-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  for (const auto& e : fs::directory_iterator(EXAMPLES_DIR)) {
+    std::string ext = e.path().extension().string();
+    if (ext == ".vol" || ext == ".van" || ext == ".vmo" || ext == ".cfg" || ext == ".unv")
+      fs::copy_file(e.path(), fs::path(dir) / e.path().filename());
+  }
+  return dir;
+}
+
+class Feedback : public ::testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override { dir = copyExamples(); }
+  void TearDown() override {
+    if (HasFailure() && s) printTail(*s);
+    s.reset();
+    if (!HasFailure()) fs::remove_all(dir);
+    else std::printf("model folder kept: %s\n", dir.c_str());
+  }
+
+  void start() {
+    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{}, dir);
+    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
+    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
+    const Item* c = s->find("canvas");
+    ASSERT_NE(c, nullptr);
+    canvas = c->r;
+    ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) {
+      return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > 50;
+    })) << "the marker was never drawn";
+  }
+
+  Rect control(int id) {
+    const Item* it = s->find("control", std::to_string(id));
+    EXPECT_NE(it, nullptr) << "no control " << id;
+    return it ? it->r : Rect{};
+  }
+
+  void save(const Shot& shot, const std::string& name) {
+    shot.savePng(captureDir(GetParam()) + "/" + name + ".png");
+  }
+
+  void chooseMenu(int titleId, int entryId) {
+    const Item* title = s->find("menu", std::to_string(titleId));
+    ASSERT_NE(title, nullptr);
+    int m = s->mark();
+    s->click(title->r);
+    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
+    const Item* e = s->find("entry", std::to_string(entryId));
+    ASSERT_NE(e, nullptr) << "no entry " << entryId;
+    s->move(e->r.cx(), e->r.cy() - 1);
+    s->click(e->r);
+  }
+
+  // In an open file selector: types `name` in its field and presses OK.
+  // `closedAt` receives the index of the selector's "closed" line.
+  void typeFile(int from, const std::string& name, int* closedAt) {
+    ASSERT_GE(s->waitItem("ready", "dialog", from), 0) << "no file selector";
+    ASSERT_EQ(s->find("dialog")->text, "File Select");
+    Rect field = s->find("item", "field")->r;
+    s->move(field.cx(), field.cy());
+    s->type(name);
+    int m = s->mark();
+    s->click(s->find("item", "ok")->r);
+    int c = s->waitItem("closed", "File Select", m);
+    ASSERT_GE(c, 0) << "the selector did not close";
+    *closedAt = c;
+  }
+
+  void openFile(int command, const std::string& name, int* closedAt) {
+    int m = s->mark();
+    chooseMenu(kMenuFile, command);
+    typeFile(m, name, closedAt);
+  }
+
+  void acknowledge(int from, const std::string& text, int* closedAt = nullptr) {
+    int d = s->waitItem("ready", "dialog", from);
+    ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
+    ASSERT_EQ(s->find("dialog")->text, "Notice");
+    EXPECT_EQ(s->find("item", "message")->text, text);
+    int m = s->mark();
+    s->click(s->find("item", "ok")->r);
+    int c = s->waitItem("closed", "Notice", m);
+    ASSERT_GE(c, 0) << "the notice did not close";
+    if (closedAt) *closedAt = c;
+  }
+
+  std::string stringAfter(int id, int from) {
+    int i = s->waitString(id, from);
+    EXPECT_GE(i, 0) << "control " << id << " was not set";
+    return i >= 0 ? s->item(i).text : "";
+  }
+  // The text the program last gave control id.
+  std::string lastString(int id) {
+    const Item* it = s->find("string", std::to_string(id));
+    return it ? it->text : "";
+  }
+
+  Shot still() {
+    Shot last = s->capture(canvas);
+    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
+      bool same = differing(sh, last) == 0;
+      last = sh;
+      return same;
+    }, 5000);
+    EXPECT_TRUE(ok) << "the picture never held still";
+    return last;
+  }
+
+  // Waits until a top-level window's title starts with `title`.
+  bool hasTitle(const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+      if (s->findWindow(title) != 0) return true;
+      s->waitLine("never", 0, 50);
+    }
+    return false;
+  }
+
+  // Waits until the second status field was last given `text`.
+  bool waitInfo(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (lastString(kInfo) == text) return true;
+      s->waitLine("never", 0, 50);
+    }
+    ADD_FAILURE() << "the second field reads \"" << lastString(kInfo) << "\", not \"" << text << "\"";
+    return false;
+  }
+  // Saves the window once no dialog covers it: the status fields show text
+  // and the window's bars look as at start.
+  void saveWindowOnceSettled(const std::string& name) {
+    Rect bars{0, canvas.y + canvas.h, 700, 550 - canvas.y - canvas.h};
+    Rect info = control(kInfo);
+    s->waitPixels(bars, [&](const Shot& sh) {
+      Shot field = crop(sh, Rect{info.x, info.y - bars.y, info.w, info.h});
+      return field.countWhere(Rect{0, 0, field.width(), field.height()}, isDark) > 20 &&
+             sh.at(sh.width() - 3, 3) == kFace;
+    }, 5000);
+    save(s->capture(Rect{0, 0, 700, 550}), name);
+  }
+  // Waits until the canvas shows `shot` again (dialogs over it gone).
+  bool showsAgain(const Shot& shot) {
+    return s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
+  }
+
+  std::string dir;
+  std::unique_ptr<Session> s;
+  Rect canvas;
+  const Toolkit& tk = *GetParam().toolkit;
+};
+
+// --- The toolkits ---------------------------------------------------------------------
+
+// A tooltip shown after a shorter one takes the size of its own text.
+TEST_P(Feedback, TooltipShowsItsWholeTextAfterAShorterOne) {
+  start();
+  Rect shortOne = control(kZoomIn), longOne = control(kMarkerBigger);
+  int m = s->mark();
+  s->move(shortOne.cx(), shortOne.cy());
+  int i = s->waitItem("tip", "", m, 5000);
+  ASSERT_GE(i, 0) << "no tooltip over Zoom +";
+  const Item first = s->item(i);
+  EXPECT_EQ(first.text, "Zoom +");
+
+  s->move(10, 300);  // off the bars, so that the tooltip goes
+  m = s->mark();
+  s->move(longOne.cx(), longOne.cy());
+  i = s->waitItem("tip", "", m, 5000);
+  ASSERT_GE(i, 0) << "no tooltip over Increase size of marker";
+  const Item second = s->item(i);
+  EXPECT_EQ(second.text, "Increase size of marker");
+  // 23 characters against 6: the box is far wider, and the text ends
+  // inside it, short of its right edge.
+  EXPECT_GT(second.r.w, first.r.w * 5 / 2) << first.r.w << " then " << second.r.w;
+  Shot tip;
+  ASSERT_TRUE(s->waitPixels(second.r, [&](const Shot& sh) {
+    tip = sh;
+    return sh.countWhere(Rect{1, 1, sh.width() - 2, sh.height() - 2}, isDark) > 40;
+  })) << "the tooltip has no text on screen";
+  int right = rightmostDark(crop(tip, Rect{1, 1, tip.width() - 2, tip.height() - 2}));
+  EXPECT_GT(right, tip.width() * 2 / 3) << "the text does not reach across the box";
+  Shot window = s->capture(Rect{0, 0, 700, std::max(550, second.r.y + second.r.h + 10)});
+  save(window, "tooltip-long");
+  save(tip, "tooltip-long-box");
+}
+
+// After the animation stops at its last image, the Start/Stop button keeps
+// its picture on every capture while the timer goes on ticking.
+TEST_P(Feedback, StartStopKeepsItsFaceAfterTheLastImage) {
+  start();
+  int at = 0;
+  ASSERT_NO_FATAL_FAILURE(openFile(kOpenAnim, "frame.vol", &at));
+  EXPECT_EQ(stringAfter(kStatus, at), "Anim - Number of images=   2");
+  EXPECT_EQ(stringAfter(kInfo, at), "image 0 / 2");
+  Rect button = control(kStartStop);
+  auto face = [](const Shot& sh) {
+    int red = 0, green = 0;
+    for (int y = 0; y < sh.height(); ++y)
+      for (int x = 0; x < sh.width(); ++x) {
+        RGB p = sh.at(x, y);
+        red += p.r > 150 && p.g < 90 && p.b < 90;
+        green += p.g > 120 && p.r < 90 && p.b < 90;
+      }
+    return red >= 4 && green >= 4;
+  };
+  ASSERT_TRUE(s->waitPixels(button, face, 5000)) << "no picture on Start/Stop";
+  int m = s->mark();
+  s->click(button);
+  // Plays to image 2 and stops there by itself.
+  ASSERT_GE(s->waitItem("string", std::to_string(kInfo), m), 0);
+  ASSERT_TRUE(s->waitPixels(button, [&](const Shot& sh) { return tk.released(sh) && face(sh); }, 20000))
+      << "the animation did not stop at its last image";
+  EXPECT_TRUE(waitInfo("image 2 / 2"));
+  int blank = 0;
+  const int samples = 200;
+  for (int k = 0; k < samples; ++k) blank += !face(s->capture(button));
+  EXPECT_EQ(blank, 0) << blank << " of " << samples << " captures show Start/Stop without its picture";
+  save(s->capture(Rect{0, 0, 700, 550}), "start-stop-after-the-end");
+}
+
+// Made tiny and large again, the window gives the status field back its width.
+TEST_P(Feedback, StatusFieldRegainsItsWidthAfterAShrinkAndAGrow) {
+  start();
+  Rect field = control(kStatus);
+  Shot before = s->capture(field);
+  int textEnd = rightmostDark(before);
+  ASSERT_GT(textEnd, 90) << "\"No application yet\" is not shown whole at start";
+  Window w = s->findWindow("Oscivista 1.3.1 - ");
+  ASSERT_NE(w, 0u);
+  XResizeWindow(s->dpy(), w, 100, 80);
+  XSync(s->dpy(), False);
+  Rect small{0, 0, 100, 80};
+  s->waitPixels(Rect{0, 0, 200, 200}, [](const Shot& sh) { return sh.at(150, 150) != kFace && sh.at(150, 150) != kBlack; }, 3000);
+  XResizeWindow(s->dpy(), w, 700, 550);
+  XSync(s->dpy(), False);
+  (void)small;
+  Shot after;
+  bool same = s->waitPixels(field, [&](const Shot& sh) {
+    after = sh;
+    return rightmostDark(sh) == textEnd && differing(sh, before) == 0;
+  }, 8000);
+  save(s->capture(Rect{0, 0, 700, 550}), "status-after-shrink-and-grow");
+  EXPECT_TRUE(same) << "the status text ends at " << rightmostDark(after) << ", not " << textEnd;
+}
+
+// Dragged past its left end, the speed thumb sits at the left end (value 0).
+TEST_P(Feedback, SpeedThumbSitsAtTheLeftEndWhenDraggedPastIt) {
+  start();
+  Rect speed = control(kSpeed);
+  Rect start = tk.thumb(s->capture(speed));
+  ASSERT_GT(start.x, speed.w / 2) << "the speed thumb does not start at its right end";
+  int grab = grabX(*s, tk, speed, speed.x + start.x + start.w / 2);
+  s->drag(grab, speed.cy(), speed.x - 60, speed.cy(), 12);
+  Rect thumb;
+  bool left = s->waitPixels(speed, [&](const Shot& sh) {
+    thumb = tk.thumb(sh);
+    return thumb.w > 3 && thumb.x <= 3;
+  }, 5000);
+  save(s->capture(speed), "speed-at-zero");
+  EXPECT_TRUE(left) << "thumb at " << thumb.x << " (width " << thumb.w << ") of " << speed.w;
+}
+
+// A name longer than the system allows gets a notice that says so; the
+// selector stays open for another try.
+TEST_P(Feedback, TooLongANameInTheFileSelectorIsTold) {
+  start();
+  int m = s->mark();
+  chooseMenu(kMenuFile, kOpenAnim);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0) << "no file selector";
+  Rect field = s->find("item", "field")->r;
+  s->move(field.cx(), field.cy());
+  s->type(std::string(300, 'n') + ".vol");
+  m = s->mark();
+  s->click(s->find("item", "ok")->r);
+  int d = s->waitItem("ready", "dialog", m);
+  ASSERT_GE(d, 0) << "nothing said";
+  ASSERT_EQ(s->find("dialog")->text, "Notice");
+  EXPECT_EQ(s->find("item", "message")->text,
+            "File name too long: 304 characters in one name, the system allows 255");
+  save(s->capture(s->find("dialog")->r), "too-long-notice");
+  m = s->mark();
+  s->click(s->find("item", "ok")->r);
+  ASSERT_GE(s->waitItem("closed", "Notice", m), 0);
+  // Still in the selector: Cancel ends it, nothing opened.
+  EXPECT_EQ(s->waitItem("closed", "File Select", m, 300), -1) << "the selector closed";
+  s->click(s->find("item", "cancel")->r);
+  ASSERT_GE(s->waitItem("closed", "File Select", m), 0);
+  EXPECT_EQ(lastString(kStatus), "");
+}
+
+// --- Workflows ---------------------------------------------------------------------------
+
+// A typing mistake in the selector leaves the open model on screen, named in
+// the title, with its status; the second field follows the images.
+TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
+  start();
+  int at = 0;
+  ASSERT_NO_FATAL_FAILURE(openFile(kOpenAnim, "building.vol", &at));
+  EXPECT_EQ(stringAfter(kStatus, at), "Anim - Number of images= 250");
+  EXPECT_TRUE(hasTitle("Oscivista 1.3.1 - building.vol")) << "the title does not name the model";
+  s->click(control(kNext));
+  ASSERT_GE(s->waitString(kInfo, at), 0);
+  Shot shown = still();
+
+  // The second field during the animation.
+  s->click(control(kLoop));
+  int m = s->mark();
+  s->click(control(kStartStop));
+  int i = -1;
+  for (int k = 0; k < 50 && (i = s->waitString(kInfo, m)) >= 0; ++k) m = i + 1;
+  EXPECT_EQ(s->item(i >= 0 ? i : m - 1).text.compare(0, 6, "image "), 0);
+  saveWindowOnceSettled("second-field-animation");
+  Rect info = control(kInfo);
+  save(s->capture(Rect{0, info.y - 4, 700, info.h + 8}), "status-bar-animation");
+  s->click(control(kStartStop));
+  ASSERT_TRUE(s->waitPixels(control(kStartStop), [&](const Shot& sh) { return tk.released(sh); }));
+  shown = still();
+  const std::string status = lastString(kStatus);
+
+  m = s->mark();
+  ASSERT_NO_FATAL_FAILURE(openFile(kOpenAnim, "buidling.vol", &at));
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Image (vol) file not found or corrupted"));
+  EXPECT_TRUE(showsAgain(shown)) << "the picture changed";
+  EXPECT_EQ(lastString(kStatus), status);
+  EXPECT_TRUE(hasTitle("Oscivista 1.3.1 - building.vol"));
+
+  // A universal geometry file that is not there: told at once, no second selection.
+  ASSERT_NO_FATAL_FAILURE(openFile(kOpenUniversal, "towr.unv", &at));
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
+  EXPECT_EQ(s->waitItem("ready", "dialog", at, 400), -1) << "something more was asked";
+  EXPECT_TRUE(showsAgain(shown)) << "the picture changed";
+
+  // Save Config says where the view went; Close empties both fields.
+  m = s->mark();
+  chooseMenu(kMenuFile, kSaveConfig);
+  EXPECT_EQ(stringAfter(kInfo, m), "view saved to building.cfg");
+  m = s->mark();
+  chooseMenu(kMenuFile, kClose);
+  EXPECT_EQ(stringAfter(kStatus, m), "No application yet");
+  EXPECT_TRUE(hasTitle("Oscivista 1.3.1 - (")) << "the default title did not come back";
+}
+
+// Options / Modes... lists the modes of the open modal model; arrows and
+// Return choose one, a double click another; each is loaded as Load mode would.
+TEST_P(Feedback, ModesDialogListsTheModesAndLoadsTheOneChosen) {
+  start();
+  int at = 0;
+  ASSERT_NO_FATAL_FAILURE(openFile(kOpenModal, "building.vol", &at));
+  EXPECT_EQ(stringAfter(kStatus, at), modalText(0.92f, 0.02f));
+  EXPECT_EQ(stringAfter(kInfo, at), "mode 1 / 6");
+
+  int m = s->mark();
+  chooseMenu(kMenuOptions, kModes);
+  int d = s->waitItem("ready", "dialog", m);
+  ASSERT_GE(d, 0) << "no list of modes";
+  EXPECT_EQ(s->find("dialog")->text, "Modes");
+  std::vector<Item> rows;
+  for (int k = m; k < s->mark(); ++k)
+    if (s->item(k).kind == "row") rows.push_back(s->item(k));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_NE(rows[0].text.find("0.9200 Hz"), std::string::npos) << rows[0].text;
+  EXPECT_NE(rows[2].text.find("1.6100 Hz"), std::string::npos) << rows[2].text;
+  EXPECT_NE(rows[0].text.find("real"), std::string::npos);
+  Rect dialog = s->find("dialog")->r;
+  s->waitLine("never", 0, 300);  // the dialog drawn
+  save(s->capture(dialog), "modes-dialog");
+  // Keyboard: two down from mode 1, Return.
+  Rect list = s->find("item", "list")->r;
+  s->move(list.cx(), list.cy());
+  s->key("Down");
+  s->key("Down");
+  m = s->mark();
+  s->key("Return");
+  int c = s->waitItem("closed", "List", m);
+  ASSERT_GE(c, 0) << "Return did not close the list";
+  EXPECT_EQ(s->item(c).text, "List ok 2");
+  EXPECT_EQ(stringAfter(kStatus, c), modalText(1.61f, 0.025f));
+  EXPECT_EQ(stringAfter(kInfo, c), "mode 3 / 6");
+  saveWindowOnceSettled("second-field-mode");
+
+  // Mouse: a double click on the second line.
+  m = s->mark();
+  chooseMenu(kMenuOptions, kModes);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0);
+  rows.clear();
+  for (int k = m; k < s->mark(); ++k)
+    if (s->item(k).kind == "row") rows.push_back(s->item(k));
+  ASSERT_EQ(rows.size(), 6u);
+  Rect row = rows[1].r;
+  s->move(row.cx(), row.cy());
+  m = s->mark();
+  s->click(row.cx(), row.cy());
+  s->click(row.cx(), row.cy());
+  c = s->waitItem("closed", "List", m);
+  ASSERT_GE(c, 0) << "a double click did not close the list";
+  EXPECT_EQ(s->item(c).text, "List ok 1");
+  EXPECT_EQ(stringAfter(kInfo, c), "mode 2 / 6");
+
+  // Escape leaves everything as it was.
+  m = s->mark();
+  chooseMenu(kMenuOptions, kModes);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0);
+  s->move(list.cx(), list.cy());
+  m = s->mark();
+  s->key("Escape");
+  c = s->waitItem("closed", "List", m);
+  ASSERT_GE(c, 0) << "Escape did not close the list";
+  EXPECT_EQ(s->item(c).text, "List cancel -1");
+  EXPECT_EQ(s->waitString(kInfo, c, 400), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Feedback, ::testing::ValuesIn(programs()), ProgramName());
+
+}  // namespace
