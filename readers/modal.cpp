@@ -15,10 +15,10 @@ bool HasMode(const def_scene& s, const double* refPos, const double* realPos,
          realPos != nullptr && imagPos != nullptr;
 }
 
-}  // namespace
-
-void ModalShape(def_scene& s, const double* refPos, const double* realPos,
-                const double* imagPos, double ampMax, int k) {
+// Writes the shape of image k and records it as the scene's modal motion;
+// newMode: the mode's data may differ from the last shape written.
+void WriteShape(def_scene& s, const double* refPos, const double* realPos,
+                const double* imagPos, double ampMax, int k, bool newMode) {
   if (!HasMode(s, refPos, realPos, imagPos)) return;
   // Differences in double precision: in single precision a box spanning the
   // whole float range would have an infinite diagonal.
@@ -39,13 +39,30 @@ void ModalShape(def_scene& s, const double* refPos, const double* realPos,
       *axes[a] = (ref + c * t1 / ampMax) + sn * t2 / ampMax;
     }
   }
+  def_modal_motion& m = s.modalMotion;
+  if (newMode || m.refPos != refPos || m.realPos != realPos || m.imagPos != imagPos) ++m.modeSerial;
+  m.refPos = refPos;
+  m.realPos = realPos;
+  m.imagPos = imagPos;
+  m.factor = 0.05 * d / ampMax;
+  m.cosT = c;
+  m.sinT = sn;
+  m.valid = std::isfinite(m.factor) ? 1 : 0;
+}
+
+}  // namespace
+
+void ModalShape(def_scene& s, const double* refPos, const double* realPos,
+                const double* imagPos, double ampMax, int k) {
+  // Called when a mode has been loaded: its data are new.
+  WriteShape(s, refPos, realPos, imagPos, ampMax, k, true);
 }
 
 void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,
                     const double* imagPos, double ampMax, int k) {
   if (!HasMode(s, refPos, realPos, imagPos)) return;
   s.curImage = k % s.nbrImages;
-  ModalShape(s, refPos, realPos, imagPos, ampMax, s.curImage);
+  WriteShape(s, refPos, realPos, imagPos, ampMax, s.curImage, false);
 }
 
 void ModalNext(def_scene& s, const double* refPos, const double* realPos,
@@ -55,5 +72,5 @@ void ModalNext(def_scene& s, const double* refPos, const double* realPos,
   // periods (the same shape) before it could overflow.
   if (s.curImage == INT_MAX) s.curImage %= s.nbrImages;
   ++s.curImage;
-  ModalShape(s, refPos, realPos, imagPos, ampMax, s.curImage);
+  WriteShape(s, refPos, realPos, imagPos, ampMax, s.curImage, false);
 }

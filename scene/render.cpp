@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "scene/fastdraw.h"
 #include "scene/scene.h"
 #include "view/camera.h"
 
@@ -83,6 +84,8 @@ void GLSetupRC() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   _COULEUR_FOND = 0;
   glShadeModel(GL_FLAT);
+  // Shaders, meshes and buffers of the fast drawing belong to this context.
+  FastDrawSetup();
 }
 
 void Change_Couleur_Fond(int index) {
@@ -166,6 +169,8 @@ void GLRenderScene() {
 
 void def_scene::Trace() {
   if (hidden != 0) return;
+  // Where the context allows, the same picture from buffers kept on the GL side.
+  if (FastTrace(*this)) return;
 
   if ((SHOWNODES != 0 || SHOWEDGES != 0) && quadric == nullptr && (nbrNodes > 0 || nbrEdges > 0)) {
     // A scene built without its quadric still draws: it gets the standard one here.

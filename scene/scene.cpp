@@ -1,6 +1,8 @@
 // Scene model: the def_scene base and the scene list.
 #include "scene/scene.h"
 
+#include "scene/fastdraw.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -21,7 +23,7 @@ def_scene::def_scene()
     : nbrNodes(0), nbrEdges(0), nbrSides(0), hidden(0), nbrImages(0), curImage(0),
       nodes(nullptr), edges(nullptr), sides(nullptr),
       xMin(0.0f), xMax(0.0f), yMin(0.0f), yMax(0.0f), zMin(0.0f), zMax(0.0f),
-      quadric(nullptr), nameIndex(nullptr) {}
+      quadric(nullptr), nameIndex(nullptr), drawCache(nullptr) {}
 
 def_scene::~def_scene() {
   // Arrays are released exactly when they exist: pointers start null, so a
@@ -39,6 +41,8 @@ def_scene::~def_scene() {
   if (quadric != nullptr) gluDeleteQuadric(quadric);
   quadric = nullptr;
   delete nameIndex;
+  ReleaseSceneDrawCache(drawCache);
+  drawCache = nullptr;
 }
 
 void def_scene::GetDim(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin,
@@ -59,6 +63,7 @@ void def_scene::Homothetie(float k) {
     nodes[i].y *= k;
     nodes[i].z *= k;
   }
+  modalMotion.valid = 0;
   xMin *= k;
   xMax *= k;
   yMin *= k;
@@ -87,6 +92,8 @@ int def_scene::GetNumNodeOfName(const char* name) {
 void def_scene::InvalidateNameIndex() {
   if (nameIndex != nullptr) nameIndex->builtFor = -1;
 }
+
+void def_scene::TopologyChanged() { ForgetSceneTopology(drawCache); }
 
 int Add_Scene(def_scene* s) {
   if (n_scene < 0 || n_scene >= SCENE_SLOTS) return -1;

@@ -24,6 +24,21 @@ struct def_side {
 };
 
 struct NodeNameIndex;  // name -> last index, built lazily by GetNumNodeOfName
+struct SceneDrawCache;  // the scene's geometry kept on the GL side (scene/fastdraw.cpp)
+
+// What the mode-shape animation last wrote into the node positions, so that
+// the drawing can move the mode itself instead of reading every position:
+// position = ref + factor * ((real - ref) * cosT + (imag - ref) * sinT).
+struct def_modal_motion {
+  const double* refPos = nullptr;
+  const double* realPos = nullptr;
+  const double* imagPos = nullptr;
+  double factor = 0.0;
+  double cosT = 1.0;
+  double sinT = 0.0;
+  unsigned modeSerial = 0;  // changes whenever the mode's data may have changed
+  int valid = 0;            // 0: the positions are not (or no longer) this motion
+};
 
 // Base of every scene kind. The concrete classes derive directly from it and
 // are destroyed through a pointer of their own class (no virtual destructor).
@@ -40,6 +55,9 @@ class def_scene {
   def_side* sides;
   float xMin, xMax, yMin, yMax, zMin, zMax;
   GLUquadricObj* quadric;
+  // Kept up to date by the mode-shape animation; anything else that writes
+  // the node positions of a modal scene sets `valid` to 0.
+  def_modal_motion modalMotion;
 
   def_scene();
   ~def_scene();
@@ -64,8 +82,16 @@ class def_scene {
   int GetNumNodeOfName(const char* name);
   void InvalidateNameIndex();
 
+  // The fast drawing keeps the edges and sides (with their colours) on the GL
+  // side and reads them again only when their arrays or counts change; code
+  // that edits edges or sides in place calls this. Positions need no call.
+  void TopologyChanged();
+
  private:
   NodeNameIndex* nameIndex;
+
+ public:
+  SceneDrawCache* drawCache;  // owned; released with the scene
 };
 
 constexpr int SCENE_SLOTS = 10;

@@ -13,6 +13,7 @@
 
 #include "offscreen_gl.h"
 #include "scene/anime.h"
+#include "scene/fastdraw.h"
 #include "scene/marker.h"
 #include "scene/render.h"
 #include "scene/scene.h"
@@ -80,8 +81,13 @@ inline std::unique_ptr<def_scene> MakeScene(const std::vector<Vec3>& nodes,
   return s;
 }
 
+// FASTDRAW for every test of the run: 0 when the run was started with
+// --immediate-drawing (core_main.cpp), so every test draws the immediate way.
+inline int gFastDraw = 1;
+
 // Puts every global of the core back to its value at program start.
 inline void ResetCoreGlobals() {
+  FASTDRAW = gFastDraw;
   for (auto& slot : SCENE) slot = nullptr;
   n_scene = 0;
   s1 = nullptr;
