@@ -3,8 +3,11 @@
 #include "app/Oscivista.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/Oscivistacmdw.h"
+#include "export/cmdline.h"
+#include "export/export_run.h"
 
 const char* const OSCIVISTA_DEFAULT_TITLE =
     "Oscivista 1.3.1 - (Oscivista developers, https://oscivista.example)";
@@ -45,10 +48,46 @@ vWindow* myApp::NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* i
   return vApp::NewAppWin(win, const_cast<char*>(title), w, h, info);
 }
 
+// A command line that does not fit: what is wrong, then the usage, on
+// standard error; exit status 2.
+static int WrongCommandLine(const char* program, const std::string& error) {
+  std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), UsageText(program).c_str());
+  std::fflush(stderr);
+  return 2;
+}
+
+int myApp::BeforeDisplay(int argc, char** argv) {
+  const char* program = ProgramName(argc > 0 ? argv[0] : nullptr);
+  CommandLine cl;
+  std::string error;
+  if (WantsExport(argc, argv)) {
+    // No display and no toolkit: one line on standard error for any failure.
+    if (!ParseCommandLine(argc, argv, ExportOnly, cl, error)) {
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+      return 2;
+    }
+  } else if (!ParseCommandLine(argc, argv, BeforeToolkit, cl, error)) {
+    return WrongCommandLine(program, error);
+  }
+  if (cl.help) {
+    std::fputs(UsageText(program).c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
+  }
+  if (!cl.exportPath.empty()) return RunExport(cl, program, stderr);
+  return -1;
+}
+
 int AppMain(int argc, char** argv) {
+  // The toolkit's and the framework's options are gone: the rest is ours.
+  CommandLine cl;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, Complete, cl, error))
+    return WrongCommandLine(ProgramName(argc > 0 ? argv[0] : nullptr), error);
   theApp->NewAppWin(nullptr, const_cast<char*>(""), 700, 550, nullptr);
-  // One argument: a view configuration file to apply before any model.
-  // Its result is deliberately ignored.
-  if (argc == 2 && _myCmdWin) _myCmdWin->Lecture(argv[1]);
+  // A view configuration file applies before any model; its result is
+  // deliberately ignored.
+  if (!cl.config.empty() && _myCmdWin) _myCmdWin->Lecture(cl.config.c_str());
+  if (!cl.model.empty() && _myCmdWin) _myCmdWin->OpenFromCommandLine(cl);
   return 0;
 }

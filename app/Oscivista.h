@@ -17,6 +17,8 @@ class myApp : public vApp {
   void KeyIn(vWindow* win, vKey key, unsigned int shift) override;
   vWindow* NewAppWin(vWindow* win, char* name, int w, int h,
                      vAppWinInfo* info = nullptr) override;
+  // --help and --export, and the "--" options judged, before any display.
+  int BeforeDisplay(int argc, char** argv) override;
 };
 
 extern myApp my_App;

@@ -116,6 +116,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
 
   statusPane = new vStatusPane(InfoBar);
   AddPane(statusPane);
+  snprintf(statusText, sizeof statusText, "%s", InfoBar[0].label ? InfoBar[0].label : "");
 
   colorDialog = new myModalDialog(this, name);
 
@@ -280,10 +281,10 @@ void myCmdWindow::AfterModelChange() {
   ShowInfo(true);
 }
 
-void myCmdWindow::OpenVolVan() {
-  std::string path;
+void myCmdWindow::OpenVolVan(const char* given) {
+  std::string path = given ? given : "";
   int filterIndex = 0;
-  if (!ChooseFile("Open file", path, filterVolVan, filterIndex)) return;
+  if (given ? path.empty() : !ChooseFile("Open file", path, filterVolVan, filterIndex)) return;
 
   // The new scene is read first; the open model goes only when it succeeds.
   int status = 0;
@@ -310,10 +311,10 @@ void myCmdWindow::OpenVolVan() {
   if (status == 5) Notice("Memory allocation problems");
 }
 
-void myCmdWindow::OpenVolVmo() {
-  std::string path;
+void myCmdWindow::OpenVolVmo(const char* given) {
+  std::string path = given ? given : "";
   int filterIndex = 0;
-  if (!ChooseFile("Open file", path, filterVolVmo, filterIndex)) return;
+  if (given ? path.empty() : !ChooseFile("Open file", path, filterVolVmo, filterIndex)) return;
 
   int status = 0;
   def_volvmo* s = new (std::nothrow) def_volvmo(path.c_str(), status);
@@ -347,10 +348,11 @@ void myCmdWindow::OpenVolVmo() {
 // check never blocks).
 static bool CanReadFile(const std::string& path) { return IsReadableRegularFile(path.c_str()); }
 
-void myCmdWindow::OpenUniversal() {
-  std::string path;
+void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
+  std::string path = given ? given : "";
   int filterIndex = 0;
-  if (!ChooseFile("Open geometry file", path, filterUniversal, filterIndex)) return;
+  if (given ? path.empty() : !ChooseFile("Open geometry file", path, filterUniversal, filterIndex))
+    return;
   // A geometry file that cannot be opened is told before the modal file is
   // asked for; nothing changes.
   if (!CanReadFile(path)) {
@@ -358,11 +360,13 @@ void myCmdWindow::OpenUniversal() {
     return;
   }
 
-  Notice("Now choose the uff modal file");
   // The second selection starts on the geometry file and on the filter
-  // chosen for it.
-  std::string modal = path;
-  if (!ChooseFile("Open modal file", modal, filterUniversal, filterIndex)) modal.clear();
+  // chosen for it; a modal file given on the command line stands for it.
+  std::string modal = given ? (givenModal ? givenModal : "") : path;
+  if (!given) {
+    Notice("Now choose the uff modal file");
+    if (!ChooseFile("Open modal file", modal, filterUniversal, filterIndex)) modal.clear();
+  }
 
   int status = 0;
   def_uff* s = new (std::nothrow) def_uff(path.c_str(), modal.c_str(), status);
@@ -573,6 +577,8 @@ void myCmdWindow::KeyIn(vKey key, unsigned int shift) {
 
 void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
+  // While Save animation draws, nothing may step, move or close the model.
+  if (exporting) return;
   StateTrace stateTrace;  // reports when the command is done
 
   // View, display and marker commands redraw unless the animation runs:
@@ -683,6 +689,8 @@ void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
     case CMD_LOAD_MODE: LoadMode(); break;
     case CMD_MODES: ModesCommand(); break;
     case CMD_SAVE_CONFIG: SaveConfig(); break;
+    case CMD_SAVE_IMAGE: SaveImage(); break;
+    case CMD_SAVE_ANIMATION: SaveAnimation(); break;
     case CMD_CLOSE: CloseCommand(); break;
     case CMD_EXIT:
       // The application may delete this window on the way out: touch

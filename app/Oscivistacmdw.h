@@ -13,6 +13,7 @@ class def_scene;
 class def_volvan;
 class def_volvmo;
 class def_uff;
+struct CommandLine;
 
 // The animation timer: each expiry is command 146 on its window.
 class myAuxTimer : public vTimer {
@@ -32,6 +33,11 @@ class myCmdWindow : public vCmdWindow {
   void KeyIn(vKey key, unsigned int shift) override;
   // Reads a view configuration file; uses no state of the window.
   int Lecture(const char* path);
+  // Opens the model named on the command line as the File menu would (with
+  // its notices), then loads the mode asked for.
+  void OpenFromCommandLine(const CommandLine& cl);
+  // Remembers the status bar's text (see statusText).
+  void SetString(ItemVal id, const char* str) override;
 
   vMenuPane* menuBar = nullptr;
   myOGLCanvasPane* canvasPane = nullptr;
@@ -41,6 +47,10 @@ class myCmdWindow : public vCmdWindow {
   vStatusPane* statusPane = nullptr;
   myAuxTimer* animTimer = nullptr;
   myModalDialog* colorDialog = nullptr;
+  // The status bar's text as last set.
+  char statusText[256] = "";
+  // True while Save animation draws its frames: commands wait.
+  bool exporting = false;
 
  private:
   // What the title and the second status field show, as last set.
@@ -60,10 +70,14 @@ class myCmdWindow : public vCmdWindow {
   void InstallScene(def_scene* s, bool configApplied);
   void ShowModeText(float frequency, float damping);
   void ClockTick();
-  void OpenVolVan();
-  void OpenVolVmo();
-  void OpenUniversal();
+  // A path given (the command line) stands for the file selector's answer;
+  // null asks the user.
+  void OpenVolVan(const char* given = nullptr);
+  void OpenVolVmo(const char* given = nullptr);
+  void OpenUniversal(const char* given = nullptr, const char* givenModal = nullptr);
   void LoadMode();
+  void SaveImage();
+  void SaveAnimation();
   void SaveConfig();
   void CloseCommand();
   void ExitCommand();
@@ -98,3 +112,5 @@ extern vStatus InfoBar[];
 extern const char* filterVolVan[];
 extern const char* filterVolVmo[];
 extern const char* filterUniversal[];
+extern const char* filterPng[];
+extern const char* filterGif[];

@@ -11,6 +11,8 @@ vMenu FileMenu[] = {
     {"&Close...", CMD_CLOSE, isSens, nullptr, 0, nullptr, 0},
     {"-", CMD_SEPARATOR, notSens, nullptr, 0, nullptr, 0},
     {"Save &Config", CMD_SAVE_CONFIG, isSens, nullptr, 0, nullptr, 0},
+    {"Save &image...", CMD_SAVE_IMAGE, isSens, nullptr, 0, nullptr, 0},
+    {"Save &animation...", CMD_SAVE_ANIMATION, isSens, nullptr, 0, nullptr, 0},
     {"-", CMD_SEPARATOR, notSens, nullptr, 0, nullptr, 0},
     {"&Print", CMD_PRINT, notSens, nullptr, 0, nullptr, 0},
     {"-", CMD_SEPARATOR, notSens, nullptr, 0, nullptr, 0},
@@ -110,3 +112,5 @@ vStatus InfoBar[] = {{"No application yet", CMD_STATUS, CA_None, isSens, 500},
 const char* filterVolVan[] = {"*.vol", nullptr};
 const char* filterVolVmo[] = {"*.vol", nullptr};
 const char* filterUniversal[] = {"*.unv;*.uff", "*", nullptr};
+const char* filterPng[] = {"*.png", nullptr};
+const char* filterGif[] = {"*.gif", nullptr};

@@ -58,6 +58,9 @@ enum : ItemVal {
   CMD_MODES = 153,
   // The status bar's second field: image or mode shown, confirmations.
   CMD_STATUS_INFO = 154,
+  // File menu: the canvas to a PNG file, the animation to a GIF file.
+  CMD_SAVE_IMAGE = 160,
+  CMD_SAVE_ANIMATION = 161,
   CMD_COLOR_LABEL = 1000,
   // Identifiers the framework reserves.
   CMD_FILE_MENU = M_File,

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; packages already
 # present are left alone. Uses sudo when not root.
 set -euo pipefail
-PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
+PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libgif-dev libimagequant-dev
       libx11-dev libxt-dev libxaw7-dev libmotif-dev libxtst-dev libpng-dev
       libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
       xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool locales

@@ -28,7 +28,7 @@ cmake --build build-asan -j"$(nproc)"
 cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON >/dev/null
 cmake --build build-asan-gui -j"$(nproc)" --target oscivista oscivista-motif oscivista_e2e oscivista_workflows_e2e \
   oscivista_feedback_e2e oscivista_pointer_e2e oscivista_fe_e2e oscivista_hostile_files_e2e \
-  oscivista_glx_errors_e2e shell_tests vgui_tests
+  oscivista_glx_errors_e2e oscivista_export_e2e shell_tests vgui_tests
 # The two suites as one process each, shuffled (one pass: the plain build
 # repeats them three times over).
 for t in tests/vgui/vgui_tests tests/shell/shell_tests; do

@@ -47,6 +47,8 @@ TEST(Tables, MenuBarAndMenus) {
                         {"&Close...", 32109, isSens, nullptr},
                         {"-", 32090, notSens, nullptr},
                         {"Save &Config", 32103, isSens, nullptr},
+                        {"Save &image...", 160, isSens, nullptr},
+                        {"Save &animation...", 161, isSens, nullptr},
                         {"-", 32090, notSens, nullptr},
                         {"&Print", 32105, notSens, nullptr},
                         {"-", 32090, notSens, nullptr},

@@ -25,6 +25,8 @@ int MainLoop();
 // Ends the program with status. Real backends do not return; the headless
 // backend records the status and returns.
 void Quit(int status);
+// Dispatches the pending exposure events (repaints) and nothing else.
+void CheckEvents();
 
 // --- Windows ---------------------------------------------------------------
 // Creates the backend record (w->_plat). Panes are added afterwards.

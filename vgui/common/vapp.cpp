@@ -164,6 +164,10 @@ void vApp::DropFile(const char* /*fileName*/) {}
 
 int vApp::WorkSlice() { return 0; }
 
+int vApp::BeforeDisplay(int /*argc*/, char** /*argv*/) { return -1; }
+
+void vApp::CheckEvents() { vplat::CheckEvents(); }
+
 int vApp::winCount() const { return static_cast<int>(registry().size()); }
 
 vWindow* vApp::winAt(int i) const {
@@ -175,6 +179,10 @@ vWindow* vApp::winAt(int i) const {
 
 int vStartApp(int argc, char** argv) {
   const char* appName = theApp ? theApp->name() : "vapp";
+  if (theApp) {
+    const int early = theApp->BeforeDisplay(argc, argv);
+    if (early >= 0) return early;
+  }
   if (!vplat::Init(argc, argv, appName)) return 1;
   takeFrameworkOptions(argc, argv);
   int rc = AppMain(argc, argv);

@@ -63,6 +63,9 @@ bool Init(int& /*argc*/, char** /*argv*/, const char* /*appName*/) {
 // The test drives everything: there is no loop to run.
 int MainLoop() { return vheadless::detail::state().exitStatus; }
 
+// Nothing is painted on a screen here: no repaint can be pending.
+void CheckEvents() {}
+
 void Quit(int status) {
   auto& s = vheadless::detail::state();
   s.exitRequested = true;

@@ -200,6 +200,17 @@ int vplat::MainLoop() {
   return 0;
 }
 
+void vplat::CheckEvents() {
+  Display* dpy = app().dpy;
+  if (!dpy) return;
+  // Repaints asked for by what was just changed (a label's new text) come
+  // back from the server first.
+  XSync(dpy, False);
+  XEvent ev;
+  while (XCheckMaskEvent(dpy, ExposureMask, &ev)) XtDispatchEvent(&ev);
+  XFlush(dpy);
+}
+
 void vplat::Quit(int status) {
   if (app().dpy) XFlush(app().dpy);
   std::fflush(stdout);

@@ -39,6 +39,13 @@ class vApp {
   virtual vWindow* NewHelpWin(vWindow* win, char* name, int w, int h);
   virtual void DropFile(const char* fileName);
   virtual int WorkSlice();
+  // Called by the program entry before the toolkit starts (before any
+  // display is opened), with the whole command line. -1 goes on with the
+  // start-up; any other value ends the program with it as exit status.
+  virtual int BeforeDisplay(int argc, char** argv);
+  // Handles the window system's pending repaints (exposures) at once, so
+  // that a long task can show its progress; no input, timers or commands.
+  void CheckEvents();
 
   const char* name() const { return _name; }
   int winCount() const;

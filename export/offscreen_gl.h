@@ -1,6 +1,7 @@
-// An offscreen OpenGL context for tests and the headless backend: EGL on
-// Mesa's surfaceless platform, a pbuffer of a chosen size, a compatibility
-// profile context with RGBA8 colour and a depth buffer. No X server needed.
+// An offscreen OpenGL context: EGL on Mesa's surfaceless platform, a pbuffer
+// of a chosen size, a compatibility profile context with RGBA8 colour and a
+// depth buffer. No X server needed (export without a display, tests, the
+// headless backend).
 #pragma once
 
 #include <string>

@@ -1,0 +1,60 @@
+// The program's command line: a view configuration file and a model to open
+// at start-up, and the export of a model to a picture file without a display.
+#pragma once
+
+#include <string>
+
+struct CommandLine {
+  enum Kind { DefaultKind, AnimationKind, ModesKind };
+
+  bool help = false;
+  std::string config;  // view configuration file, read before the model
+  std::string model;   // .vol, .unv or .uff; empty when none
+  std::string modal;   // --modal: universal file holding the modes
+  int mode = 0;        // --mode: 0 when not given
+  Kind kind = DefaultKind;
+
+  std::string exportPath;  // --export: empty when not exporting
+  int width = 0;           // --size; 0 when not given
+  int height = 0;
+  std::string view;      // --view: x+ x- y+ y- z+ z- start four; empty when not given
+  int firstImage = 0;    // --images A-B; 0 when not given
+  int lastImage = 0;
+};
+
+enum ModelFileType { NotAModel, VolModel, UniversalModel };
+// By the name's ending (case ignored): .vol, or .unv / .uff.
+ModelFileType ModelTypeOf(const std::string& path);
+
+// How much of the command line to judge.
+enum ParseStage {
+  // Before the toolkit has seen it: arguments starting with a single "-" may
+  // be the toolkit's or the framework's (and take a value of theirs), so
+  // only the "--" options and their values are judged.
+  BeforeToolkit,
+  // Without the toolkit's and the framework's options: everything is judged.
+  Complete,
+  // An export: nothing goes to a toolkit; the framework's own -vDebug MASK
+  // and -vReportLayout are passed over, anything else with "-" is wrong.
+  ExportOnly
+};
+
+// Reads argv[1..argc-1]. Returns true when they fit; else false with
+// `error` saying in one line what is wrong. With no model named, the
+// arguments mean what they always meant: a single one is a view
+// configuration file, two or more are not read.
+bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out, std::string& error);
+// True when argv holds --export (the export runs without a display).
+bool WantsExport(int argc, char** argv);
+
+// The usage text, with `program` as the program's name.
+std::string UsageText(const char* program);
+// The last part of argv[0].
+const char* ProgramName(const char* argv0);
+
+// Picture size of an export when --size is not given: the main window's
+// canvas at its start-up size.
+constexpr int kDefaultExportWidth = 700;
+constexpr int kDefaultExportHeight = 409;
+// Largest side of an exported picture.
+constexpr int kMaxExportSide = 8192;

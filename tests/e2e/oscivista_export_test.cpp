@@ -1,0 +1,256 @@
+// End-to-end: pictures out of oscivista (Athena) and oscivista-motif (Motif)
+// under Xvfb, driven by real X input. A model named on the command line opens
+// as the File menu would open it; File / "Save image..." writes the canvas as
+// the window shows it; "Save animation..." writes one period of the mode;
+// Cancel writes nothing; a wrong option ends the program with the usage.
+#include <gtest/gtest.h>
+#include <stdlib.h>  // mkdtemp
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "e2e_driver.h"
+#include "e2e_toolkit.h"
+#include "picture_decode.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+const RGB kBlack{0, 0, 0};
+enum { kMenuFile = 32000, kSaveImage = 160, kSaveAnimation = 161, kStatus = 152 };
+
+int differing(const Shot& a, const Shot& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
+  return n;
+}
+
+// Pixels where a capture and a decoded picture differ.
+long differing(const Shot& a, const Picture& b) {
+  if (a.width() != b.width || a.height() != b.height) return (long)a.width() * a.height() + 1;
+  long n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const unsigned char* p = b.pixel(x, y);
+      n += a.at(x, y) != RGB{p[0], p[1], p[2]};
+    }
+  return n;
+}
+
+Shot toShot(const Picture& p) {
+  Shot s(p.width, p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) s.set(x, y, RGB{p.pixel(x, y)[0], p.pixel(x, y)[1], p.pixel(x, y)[2]});
+  return s;
+}
+
+std::set<std::string> listing(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class ExportE2E : public ::testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/osv-export-XXXXXX";
+    dir = mkdtemp(tmpl);
+    for (const char* f : {"building.vol", "building.vmo", "building.van", "building.cfg"})
+      fs::copy_file(fs::path(EXAMPLES_DIR) / f, fs::path(dir) / f);
+  }
+  void TearDown() override {
+    if (HasFailure() && s) printTail(*s);
+    s.reset();
+    if (!HasFailure()) fs::remove_all(dir);
+    else std::printf("folder kept: %s\n", dir.c_str());
+  }
+
+  void start(std::vector<std::string> args) {
+    s = std::make_unique<Session>(GetParam().exe, args, dir);
+    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
+    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
+    const Item* c = s->find("canvas");
+    ASSERT_NE(c, nullptr);
+    canvas = c->r;
+  }
+
+  void chooseMenu(int titleId, int entryId) {
+    const Item* title = s->find("menu", std::to_string(titleId));
+    ASSERT_NE(title, nullptr);
+    int m = s->mark();
+    s->click(title->r);
+    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
+    const Item* e = s->find("entry", std::to_string(entryId));
+    ASSERT_NE(e, nullptr) << "no entry " << entryId;
+    EXPECT_EQ(e->text, entryId == kSaveImage ? "Save image..." : "Save animation...");
+    s->move(e->r.cx(), e->r.cy() - 1);
+    s->click(e->r);
+  }
+
+  // Opens the entry's file selector and checks what it proposes: the
+  // model's name with the format's ending, in the model's folder. Returns
+  // the index of the selector's "ready" line.
+  int openSelector(int entryId, const std::string& caption, const std::string& proposed) {
+    int m = s->mark();
+    chooseMenu(kMenuFile, entryId);
+    int d = s->waitItem("ready", "dialog", m);
+    EXPECT_GE(d, 0) << "no file selector";
+    if (d < 0) return -1;
+    EXPECT_EQ(s->find("dialog")->text, "File Select");
+    EXPECT_EQ(s->find("item", "caption")->text, caption);
+    const std::string field = s->find("item", "field")->text;
+    EXPECT_EQ(fs::path(field).filename().string(), proposed) << field;
+    return d;
+  }
+
+  // Presses OK and waits for the selector to close with a path ending in `name`.
+  int pressOk(const std::string& name) {
+    int m = s->mark();
+    s->click(s->find("item", "ok")->r);
+    int c = s->waitItem("closed", "File Select", m);
+    EXPECT_GE(c, 0) << "the selector did not close";
+    if (c >= 0) {
+      const std::string t = s->item(c).text;
+      EXPECT_EQ(t.rfind("File Select ok ", 0), 0u) << t;
+      EXPECT_EQ(fs::path(t.substr(t.find_last_of(' ') + 1)).filename().string(), name) << t;
+    }
+    return c;
+  }
+
+  // The canvas once its picture holds still (two captures in a row agree).
+  Shot still() {
+    Shot last = s->capture(canvas);
+    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
+      bool same = differing(sh, last) == 0;
+      last = sh;
+      return same;
+    }, 5000);
+    EXPECT_TRUE(ok) << "the picture never held still";
+    return last;
+  }
+
+  // Waits until the file is in place (renamed there whole).
+  bool waitFile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+      if (fs::exists(path)) return true;
+      usleep(50000);
+    }
+    return false;
+  }
+
+  std::string dir;
+  std::unique_ptr<Session> s;
+  Rect canvas;
+};
+
+TEST_P(ExportE2E, SaveImageWritesTheCanvasAsShownAndSaveAnimationOnePeriod) {
+  // The model on the command line, as File / "Open modal analysis (vol-vmo)" opens it.
+  ASSERT_NO_FATAL_FAILURE(start({"building.vol", "--modes", "--mode", "2"}));
+  const int modeText = s->waitString(kStatus);
+  ASSERT_GE(modeText, 0) << "the status bar never showed the mode";
+  // Mode 1 first, then mode 2 as "Load mode..." answered 2 would.
+  int second = s->waitString(kStatus, modeText + 1);
+  ASSERT_GE(second, 0) << "mode 2 was not loaded";
+  const std::string status = s->item(second).text;
+  EXPECT_EQ(status.rfind("Modal - Freq(Hz)=", 0), 0u) << status;
+  EXPECT_NE(status, s->item(modeText).text) << "mode 2 shows mode 1's frequency";
+  ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) {
+    return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > sh.width() * sh.height() / 10;
+  })) << "the building was never drawn";
+  const Shot shown = still();
+  shown.savePng(captureDir(GetParam()) + "/export-shown.png");
+
+  // Save image: the proposed name, OK, the file equals the canvas.
+  int d = openSelector(kSaveImage, "Save image", "building.png");
+  ASSERT_GE(d, 0);
+  EXPECT_EQ(s->find("item", "filter")->text, "*.png");
+  ASSERT_GE(pressOk("building.png"), 0);
+  ASSERT_TRUE(waitFile(dir + "/building.png")) << "no building.png";
+  Picture image;
+  ASSERT_TRUE(DecodePng(dir + "/building.png", image));
+  EXPECT_EQ(image.width, canvas.w);
+  EXPECT_EQ(image.height, canvas.h);
+  const Shot after = still();
+  EXPECT_EQ(differing(after, shown), 0) << "saving changed the picture on screen";
+  EXPECT_EQ(differing(after, image), 0) << "the PNG is not the canvas as shown";
+  toShot(image).savePng(captureDir(GetParam()) + "/export-saved-image.png");
+
+  // Save animation: progress in the status bar, then the mode's text again.
+  d = openSelector(kSaveAnimation, "Save animation", "building.gif");
+  ASSERT_GE(d, 0);
+  EXPECT_EQ(s->find("item", "filter")->text, "*.gif");
+  const int closed = pressOk("building.gif");
+  ASSERT_GE(closed, 0);
+  const int progress = s->waitString(kStatus, closed);
+  ASSERT_GE(progress, 0);
+  EXPECT_EQ(s->item(progress).text.rfind("Saving animation: image 1 of ", 0), 0u) << s->item(progress).text;
+  const int images = std::stoi(s->item(progress).text.substr(s->item(progress).text.rfind(' ') + 1));
+  int back = progress;
+  while ((back = s->waitString(kStatus, back + 1)) >= 0 && s->item(back).text != status) {
+  }
+  ASSERT_GE(back, 0) << "the status bar never came back to the mode";
+  ASSERT_TRUE(waitFile(dir + "/building.gif"));
+  DecodedGif gif;
+  ASSERT_TRUE(DecodeGif(dir + "/building.gif", gif)) << gif.error;
+  EXPECT_EQ((int)gif.frames.size(), images);
+  EXPECT_GT(images, 10);
+  EXPECT_EQ(gif.width, canvas.w);
+  EXPECT_EQ(gif.height, canvas.h);
+  ASSERT_FALSE(gif.frames.empty());
+  EXPECT_EQ(differing(shown, gif.frames[0]), 0) << "the animation does not start on the picture shown";
+  for (size_t i = 1; i < gif.frames.size(); ++i)
+    EXPECT_GT(DifferingPixels(gif.frames[i], gif.frames[i - 1]), 20) << "frame " << i;
+  // Back where it was.
+  EXPECT_EQ(differing(still(), shown), 0) << "the picture did not come back after saving";
+  EXPECT_EQ(listing(dir), (std::set<std::string>{"building.vol", "building.vmo", "building.van", "building.cfg",
+                                                 "building.png", "building.gif"}));
+}
+
+TEST_P(ExportE2E, CancelWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(start({"building.vol", "--modes"}));
+  ASSERT_GE(s->waitString(kStatus), 0);
+  const std::set<std::string> before = listing(dir);
+  for (int entry : {kSaveImage, kSaveAnimation}) {
+    int d = openSelector(entry, entry == kSaveImage ? "Save image" : "Save animation",
+                         entry == kSaveImage ? "building.png" : "building.gif");
+    ASSERT_GE(d, 0);
+    int m = s->mark();
+    s->click(s->find("item", "cancel")->r);
+    int c = s->waitItem("closed", "File Select", m);
+    ASSERT_GE(c, 0) << "the selector did not close";
+    EXPECT_EQ(s->item(c).text.rfind("File Select cancel", 0), 0u) << s->item(c).text;
+  }
+  // A command after the cancels has run: nothing was left in between.
+  int m = s->mark();
+  chooseMenu(kMenuFile, kSaveImage);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0);
+  EXPECT_EQ(listing(dir), before);
+}
+
+TEST_P(ExportE2E, AMissingModelOnTheCommandLineGivesTheMenusNotice) {
+  ASSERT_NO_FATAL_FAILURE(start({"nowhere.vol"}));
+  int d = s->waitItem("ready", "dialog");
+  ASSERT_GE(d, 0) << "no notice";
+  EXPECT_EQ(s->find("dialog")->text, "Notice");
+  EXPECT_EQ(s->find("item", "message")->text, "Image (vol) file not found or corrupted");
+}
+
+TEST_P(ExportE2E, AWrongOptionEndsWithTheUsageAndStatus2) {
+  s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-bogus", "building.vol"}, dir);
+  ASSERT_TRUE(s->ok());
+  EXPECT_EQ(s->waitExit(15000), 2);
+  EXPECT_GE(s->waitLine(fs::path(GetParam().exe).filename().string() + ": unknown option '-bogus'", 0, 2000), 0);
+  EXPECT_GE(s->waitLine("Usage: ", 0, 2000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ExportE2E, ::testing::ValuesIn(programs()), ProgramName());
+
+}  // namespace

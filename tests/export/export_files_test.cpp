@@ -1,0 +1,291 @@
+// Picture files: PNG and GIF written and read back with the libraries, the
+// colours of a GIF (exact when few, dithered when many), files that appear
+// whole or not at all, and the images an animation holds.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/frames.h"
+#include "export/gif_file.h"
+#include "export/png_file.h"
+#include "export/safe_file.h"
+#include "model_text.h"
+#include "picture_decode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Picture Filled(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0; i < p.rgb.size(); i += 3) {
+    p.rgb[i] = r;
+    p.rgb[i + 1] = g;
+    p.rgb[i + 2] = b;
+  }
+  return p;
+}
+
+void Paint(Picture& p, int x0, int y0, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      unsigned char* q = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+      q[0] = r, q[1] = g, q[2] = b;
+    }
+}
+
+// Smooth shading in all three channels: tens of thousands of colours, as a
+// lit surface under a gradient light would give.
+Picture Shaded(int w, int h) {
+  Picture p = Filled(w, h, 0, 0, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* q = &p.rgb[(static_cast<size_t>(y) * w + x) * 3];
+      q[0] = static_cast<unsigned char>(255 * x / (w - 1));
+      q[1] = static_cast<unsigned char>(255 * y / (h - 1));
+      q[2] = static_cast<unsigned char>(128 + 100 * std::sin(0.02 * (x + y)));
+    }
+  return p;
+}
+
+// Files in a folder, hidden ones included.
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = ovfiles::FreshScratch(fs::temp_directory_path() / "oscivista-export-tests"); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+  std::string At(const std::string& name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+TEST_F(PictureFiles, PngReadsBackPixelForPixel) {
+  Picture p = Shaded(123, 45);  // odd sizes: no row padding may creep in
+  std::string why;
+  ASSERT_TRUE(WritePngFile(At("shaded.png"), p, why)) << why;
+  Picture back;
+  ASSERT_TRUE(DecodePng(At("shaded.png"), back));
+  EXPECT_EQ(back.width, 123);
+  EXPECT_EQ(back.height, 45);
+  EXPECT_EQ(DifferingPixels(back, p), 0);
+  EXPECT_EQ(Listing(dir), std::set<std::string>{"shaded.png"});
+}
+
+TEST_F(PictureFiles, GifFramesReadBackAsShownWithDelaysAndLooping) {
+  Picture a = Filled(64, 48, 0, 0, 0);
+  Paint(a, 10, 10, 20, 5, 255, 0, 0);
+  Picture b = a;
+  Paint(b, 40, 30, 3, 3, 0, 255, 0);  // a small change: a small stored part
+  Picture c = b;                      // no change at all
+  Picture d = Filled(64, 48, 200, 200, 200);
+  const std::vector<Picture> in{a, b, c, d};
+
+  GifWriter gif;
+  std::string why;
+  ASSERT_TRUE(gif.Open(At("anim.gif"), 64, 48, why)) << why;
+  for (const Picture& p : in) ASSERT_TRUE(gif.AddFrame(p, 7, why)) << why;
+  ASSERT_TRUE(gif.Close(why)) << why;
+
+  DecodedGif out;
+  ASSERT_TRUE(DecodeGif(At("anim.gif"), out)) << out.error;
+  EXPECT_EQ(out.width, 64);
+  EXPECT_EQ(out.height, 48);
+  ASSERT_EQ(out.frames.size(), in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    EXPECT_EQ(DifferingPixels(out.frames[i], in[i]), 0) << "frame " << i;
+    EXPECT_EQ(out.delays[i], 7) << "frame " << i;
+  }
+  EXPECT_EQ(out.loopCount, 0);  // for ever
+}
+
+TEST_F(PictureFiles, ManyColoursAreDitheredWithoutBanding) {
+  const Picture p = Shaded(256, 192);
+  GifPalette exact;
+  std::vector<uint8_t> indices;
+  ASSERT_FALSE(ExactPalette(p, 0, 0, p.width, p.height, exact, indices));
+
+  GifWriter gif;
+  std::string why;
+  ASSERT_TRUE(gif.Open(At("shaded.gif"), p.width, p.height, why)) << why;
+  ASSERT_TRUE(gif.AddFrame(p, 4, why)) << why;
+  ASSERT_TRUE(gif.Close(why)) << why;
+  DecodedGif out;
+  ASSERT_TRUE(DecodeGif(At("shaded.gif"), out)) << out.error;
+  ASSERT_EQ(out.frames.size(), 1u);
+  const Picture& q = out.frames[0];
+
+  // Dithering keeps the local average of every 8 x 8 block close to the
+  // original; the nearest palette colours alone (banding) miss it by about
+  // 2 on average on this picture.
+  double worst = 0, sum = 0;
+  int blocks = 0;
+  std::set<int> colours;
+  for (int by = 0; by < p.height; by += 8)
+    for (int bx = 0; bx < p.width; bx += 8) {
+      for (int k = 0; k < 3; ++k) {
+        double a = 0, b = 0;
+        for (int y = by; y < by + 8; ++y)
+          for (int x = bx; x < bx + 8; ++x) {
+            a += p.pixel(x, y)[k];
+            b += q.pixel(x, y)[k];
+          }
+        const double e = std::fabs(a - b) / 64;
+        worst = std::max(worst, e);
+        sum += e;
+      }
+      ++blocks;
+    }
+  for (int y = 0; y < q.height; ++y)
+    for (int x = 0; x < q.width; ++x)
+      colours.insert((q.pixel(x, y)[0] << 16) | (q.pixel(x, y)[1] << 8) | q.pixel(x, y)[2]);
+  EXPECT_LT(sum / (3 * blocks), 1.2);
+  EXPECT_LT(worst, 16.0);
+  EXPECT_GT(colours.size(), 128u);  // the palette is used, not a few flat bands
+}
+
+TEST(GifPalettes, ExactUpTo256ColoursAndNotOneMore) {
+  Picture p = Filled(257, 1, 0, 0, 0);
+  for (int x = 0; x < 256; ++x) Paint(p, x, 0, 1, 1, static_cast<unsigned char>(x), 7, 9);
+  Paint(p, 256, 0, 1, 1, 0, 7, 9);  // the 256 colours again
+  GifPalette palette;
+  std::vector<uint8_t> indices;
+  ASSERT_TRUE(ExactPalette(p, 0, 0, 257, 1, palette, indices));
+  EXPECT_EQ(palette.count, 256);
+  for (int x = 0; x < 257; ++x) {
+    const unsigned char* c = &palette.rgb[3 * indices[static_cast<size_t>(x)]];
+    EXPECT_EQ(c[0], p.pixel(x, 0)[0]);
+    EXPECT_EQ(c[1], 7);
+    EXPECT_EQ(c[2], 9);
+  }
+  Paint(p, 256, 0, 1, 1, 1, 2, 3);  // a 257th colour
+  EXPECT_FALSE(ExactPalette(p, 0, 0, 257, 1, palette, indices));
+  // A part of the picture holding fewer colours is still exact.
+  ASSERT_TRUE(ExactPalette(p, 250, 0, 7, 1, palette, indices));
+  EXPECT_EQ(palette.count, 7);
+}
+
+struct FailCase {
+  const char* name;
+  std::string (*path)(const fs::path& dir);  // where to write
+  const char* reason;
+};
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class Unwritable : public PictureFiles, public ::testing::WithParamInterface<FailCase> {};
+
+// Each place leaves nothing behind, and names the system's reason.
+TEST_P(Unwritable, GivesTheReasonAndLeavesNoFile) {
+  ovfiles::WriteFile(dir / "plain", "x");
+  fs::create_directory(dir / "folder.png");
+  const std::set<std::string> before = Listing(dir);
+  const std::string path = GetParam().path(dir);
+  const Picture p = Filled(8, 8, 1, 2, 3);
+  std::string why;
+  EXPECT_FALSE(WritePngFile(path, p, why));
+  EXPECT_EQ(why, GetParam().reason);
+  GifWriter gif;
+  why.clear();
+  EXPECT_FALSE(gif.Open(path, 8, 8, why) && gif.AddFrame(p, 4, why) && gif.Close(why));
+  EXPECT_EQ(why, GetParam().reason);
+  EXPECT_EQ(Listing(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, Unwritable,
+    ::testing::Values(
+        FailCase{"missingFolder", [](const fs::path& d) { return (d / "no" / "such.png").string(); },
+                 "No such file or directory"},
+        FailCase{"fileAsFolder", [](const fs::path& d) { return (d / "plain" / "x.png").string(); },
+                 "Not a directory"},
+        FailCase{"folderAsFile", [](const fs::path& d) { return (d / "folder.png").string(); },
+                 "Is a directory"},
+        FailCase{"noName", [](const fs::path& d) { return (d / "").string(); }, "Is a directory"}),
+    [](const ::testing::TestParamInfo<FailCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PictureFiles, AnUnfinishedGifLeavesTheOldFileAsItWas) {
+  ovfiles::WriteFile(dir / "keep.gif", "old contents");
+  {
+    GifWriter gif;
+    std::string why;
+    ASSERT_TRUE(gif.Open(At("keep.gif"), 8, 8, why)) << why;
+    ASSERT_TRUE(gif.AddFrame(Filled(8, 8, 1, 2, 3), 4, why)) << why;
+    // A frame of another size fails the file; so does giving up before Close.
+    EXPECT_FALSE(gif.AddFrame(Filled(9, 8, 1, 2, 3), 4, why));
+    EXPECT_EQ(why, "frame size differs from the file's");
+  }
+  {
+    GifWriter gif;
+    std::string why;
+    ASSERT_TRUE(gif.Open(At("keep.gif"), 8, 8, why)) << why;
+    ASSERT_TRUE(gif.AddFrame(Filled(8, 8, 1, 2, 3), 4, why)) << why;
+  }
+  EXPECT_EQ(ovfiles::ReadFile(dir / "keep.gif"), "old contents");
+  EXPECT_EQ(Listing(dir), std::set<std::string>{"keep.gif"});
+}
+
+TEST_F(PictureFiles, ANewPictureReplacesTheOldWithTheUsualPermissions) {
+  ovfiles::WriteFile(dir / "pic.png", "old contents");
+  const mode_t mask = umask(022);
+  std::string why;
+  ASSERT_TRUE(WritePngFile(At("pic.png"), Filled(4, 4, 9, 9, 9), why)) << why;
+  umask(mask);
+  Picture back;
+  ASSERT_TRUE(DecodePng(At("pic.png"), back));
+  EXPECT_EQ(back.width, 4);
+  struct stat st;
+  ASSERT_EQ(stat(At("pic.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(Listing(dir), std::set<std::string>{"pic.png"});
+}
+
+struct ImagesCase {
+  const char* name;
+  bool modal;
+  int current, count, skip;
+  std::vector<int> images;
+};
+void PrintTo(const ImagesCase& c, std::ostream* os) { *os << c.name; }
+class AnimationImagesTable : public ::testing::TestWithParam<ImagesCase> {};
+
+TEST_P(AnimationImagesTable, AreThoseThePlayingAnimationShows) {
+  const ImagesCase& c = GetParam();
+  EXPECT_EQ(AnimationImages(c.modal, c.current, c.count, c.skip), c.images);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimationImagesTable,
+    ::testing::Values(ImagesCase{"modeFromStart", true, 0, 4, 0, {0, 1, 2, 3}},
+                      ImagesCase{"modeFromWhereItIs", true, 6, 4, 0, {2, 3, 4, 5}},
+                      ImagesCase{"modeIgnoresSkip", true, 1, 3, 4, {1, 2, 3}},
+                      ImagesCase{"recordingFromGeometry", false, 0, 4, 0, {1, 2, 3, 4}},
+                      ImagesCase{"recordingFromTheShownImage", false, 3, 5, 0, {3, 4, 5}},
+                      ImagesCase{"recordingWithSkip", false, 1, 8, 2, {1, 4, 7}},
+                      ImagesCase{"recordingAtItsLastImage", false, 5, 5, 0, {5}},
+                      ImagesCase{"noImages", false, 0, 0, 0, {}},
+                      ImagesCase{"noMode", true, 0, 0, 0, {}}),
+    [](const ::testing::TestParamInfo<ImagesCase>& i) { return std::string(i.param.name); });
+
+TEST(ImageRanges, ClampARecordingButNotAMode) {
+  EXPECT_EQ(ImageRange(false, 3, 9, 5), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(ImageRange(true, 3, 6, 5), (std::vector<int>{3, 4, 5, 6}));
+  EXPECT_TRUE(ImageRange(false, 0, 2, 5).empty());
+  EXPECT_TRUE(ImageRange(false, 3, 2, 5).empty());
+}
+
+}  // namespace
