@@ -918,9 +918,10 @@ bool FastTrace(def_scene& s) {
       glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 3, GL_INT, 3 * sizeof(GLint), nullptr);
-      // Whole pixels wide; the share of them the cylinder would cover fades
-      // the line towards the background, so every change of radius shows.
-      const float width = 2.0f * r < 1.0f ? 1.0f : std::floor(2.0f * r + 0.5f);
+      // Whole pixels wide, at least as wide as the cylinder; the share of
+      // them the cylinder would cover fades the line towards the background,
+      // so every change of radius shows.
+      const float width = 2.0f * r < 1.0f ? 1.0f : std::ceil(2.0f * r);
       SetFade(p, std::fmin(1.0f, 2.0f * r / width));
       glLineWidth(width);
       glDrawArrays(GL_LINES, 0, 2 * c.edgeCount);

@@ -236,11 +236,16 @@ int CreateTemporary(const std::string& target, std::string& tmp) {
   return -1;
 }
 
-// Flushes the folder that holds `target`, so that the rename is on disk too.
-// Best effort: some file systems refuse to sync a folder.
-void SyncFolder(const std::string& target) {
+// The folder that holds `target`.
+std::string FolderOf(const std::string& target) {
   const std::string::size_type slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// Flushes `folder`, so that the rename is on disk too. Best effort: some file
+// systems refuse to sync a folder. Allocates nothing: it runs after the
+// rename, when the save has succeeded and nothing may fail any more.
+void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
@@ -265,6 +270,7 @@ int WriteConfig(const char* path, std::string& tmp) {
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) return 2;
 
+  const std::string folder = FolderOf(target);
   const int fd = CreateTemporary(target, tmp);
   if (fd < 0) return 2;
   bool ok = true;
@@ -278,7 +284,7 @@ int WriteConfig(const char* path, std::string& tmp) {
   if (close(fd) != 0) ok = false;
   if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) return 2;
   tmp.clear();
-  SyncFolder(target);
+  SyncFolder(folder);
   return 0;
 }
 

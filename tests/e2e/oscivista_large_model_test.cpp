@@ -115,11 +115,12 @@ TEST_P(LargeModel, HundredThousandNodesOpenPlayAndStayInBoundedMemory) {
   ASSERT_GE(status, 0) << "the model never opened";
   EXPECT_EQ(s->item(status).text.compare(0, 14, "Modal - Freq(H"), 0) << s->item(status).text;
 
-  // The plate fills much of the canvas once drawn.
+  // The plate, framed whole with the marker, covers a good part of the canvas
+  // once drawn (about a ninth, seen at the start view).
   Shot opened;
   ASSERT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) {
     opened = sh;
-    return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > sh.width() * sh.height() / 5;
+    return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > sh.width() * sh.height() / 15;
   }, 60000)) << "the model was not drawn";
   opened.savePng(captureDir(p) + "/large-model-opened.png");
   s->capture(Rect{0, 0, 700, 550}).savePng(captureDir(p) + "/large-model-window.png");

@@ -78,6 +78,7 @@ struct ProgramGlobals {
     std::memcpy(COULEUR, colours, sizeof colours);
     DebugState = debug;
     std::memset(nomfichiervol, 0, sizeof nomfichiervol);
+    nomfichiervolFull.clear();
   }
 };
 
