@@ -21,6 +21,18 @@
 #include <cstring>
 #include <sstream>
 
+namespace {
+// Windows that vanished are expected (see where the display is opened); any other X
+// error is told on standard error and the test goes on to its assertions.
+int ReportXError(Display* dpy, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+  char text[160] = "";
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "e2e: X error %s (request %d)\n", text, e->request_code);
+  return 0;
+}
+}  // namespace
+
 namespace e2e {
 
 namespace {
@@ -160,6 +172,10 @@ Session::Session(const std::string& exe, std::vector<std::string> args, const st
     if (!dpy_) usleep(50000);
   }
   if (!dpy_) return;
+  // The program's windows come and go while the driver looks at them (a
+  // dialog closing between the listing of the windows and the reading of a
+  // name): an X error then must not end the test process.
+  XSetErrorHandler(ReportXError);
 
   int efd[2];
   if (pipe(efd) != 0) return;
