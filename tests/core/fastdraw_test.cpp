@@ -457,6 +457,7 @@ TEST_F(FastDrawing, ANewContextGetsItsOwnBuffers) {
     GLResize(CanvasWidth(), CanvasHeight());
     GLRenderScene();
     EXPECT_EQ(other.readPixels(), first);
+    Remove_Scene();
     s.reset();  // released while its context is current
   }
   ASSERT_TRUE(gl_->makeCurrent());
