@@ -148,7 +148,9 @@ class Pointer : public ::testing::TestWithParam<Program> {
     chooseMenu(kMenuFile, kOpenAnim);
     int at = 0;
     ASSERT_NO_FATAL_FAILURE(pickFile(m, "building.vol", &at));
-    if (withoutCfg) ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Configuration (cfg) file not found or not conform", &at));
+    if (withoutCfg) {
+      ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Configuration (cfg) file not found or not conform", &at));
+    }
     ASSERT_GE(s->waitString(kStatus, m), 0);
   }
 
