@@ -287,10 +287,12 @@ TEST_P(OscivistaE2E, ModalDialogBlocksTheWindowWhileTicksGoOn) {
   chooseMenu(32005, 144);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
   int from = (int)s->lines().size();
+  // Ticks keep arriving while the dialog is up (an idle timer waits for the
+  // next event of the window system, and each click is one)...
   s->click(control(112));
-  // Ticks keep arriving while the dialog is up...
   int tick = s->waitLine("myCmdWindow:WindowCommand(146)", from, 5000);
   ASSERT_GE(tick, 0) << "no timer tick during the modal dialog";
+  s->click(control(112));
   EXPECT_GE(s->waitLine("myCmdWindow:WindowCommand(146)", tick + 1, 5000), 0);
   // ...but the window took no input.
   for (size_t i = (size_t)from; i < s->lines().size(); ++i)
