@@ -242,13 +242,15 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
       break;
     case C_Slider: {
       bool vertical = (cmd->attrs & CA_Vertical) != 0;
+      // The release moves the thumb to where the pointer let go too: a drag
+      // past an end whose last motion was not seen still ends at that end.
       static XtTranslations drag = XtParseTranslationTable(
           "<Btn1Down>: StartScroll(Continuous) MoveThumb() NotifyThumb()\n"
           "<Btn1Motion>: MoveThumb() NotifyThumb()\n"
-          "<Btn1Up>: EndScroll()\n"
+          "<Btn1Up>: MoveThumb() NotifyThumb() EndScroll()\n"
           "<Btn2Down>: StartScroll(Continuous) MoveThumb() NotifyThumb()\n"
           "<Btn2Motion>: MoveThumb() NotifyThumb()\n"
-          "<Btn2Up>: EndScroll()\n");
+          "<Btn2Up>: MoveThumb() NotifyThumb() EndScroll()\n");
       c->shown = 0.1f;
       XtSetArg(a[n], XtNorientation, vertical ? XtorientVertical : XtorientHorizontal), ++n;
       XtSetArg(a[n], XtNlength, 110), ++n;
