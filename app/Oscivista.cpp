@@ -15,12 +15,12 @@ const char* const OSCIVISTA_DEFAULT_TITLE =
 // Constructing it makes it the framework's theApp.
 myApp my_App(" ", 1);
 
-myApp::myApp(const char* appName, int simSDI, int frameHeight, int frameWidth)
-    : vApp(appName, simSDI, frameHeight, frameWidth) {}
+myApp::myApp(const char* appName, int singleWindow, int frameHeight, int frameWidth)
+    : vApp(appName, singleWindow, frameHeight, frameWidth) {}
 
 myApp::~myApp() {}
 
-void myApp::AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType) {
+void myApp::AppCommand(vWindow* win, int id, int val, CmdType cType) {
   if (vDebugOn(0x0410)) fprintf(stderr, "myApp::AppCmd(ID: %d)\n", id);
   vApp::AppCommand(win, id, val, cType);
 }
@@ -35,7 +35,7 @@ void myApp::Exit() {
   vApp::Exit();
 }
 
-void myApp::KeyIn(vWindow* win, vKey key, unsigned int shift) { vApp::KeyIn(win, key, shift); }
+void myApp::KeyIn(vWindow* win, unsigned int key, unsigned int shift) { vApp::KeyIn(win, key, shift); }
 
 vWindow* myApp::NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* info) {
   const char* title = (name && *name) ? name : OSCIVISTA_DEFAULT_TITLE;

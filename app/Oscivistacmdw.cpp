@@ -86,7 +86,7 @@ struct StateTrace {
 
 void myAuxTimer::TimerTick() {
   if (!cmdWindow) return;
-  cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, KIND_BUTTON);
   // Stopped, and the screen shows the last frame drawn: no tick has anything
   // to do until the user or the window system does something.
   if (_ANIME == 0 && cmdWindow->canvasPane && cmdWindow->canvasPane->FrameShown()) TimerDoze();
@@ -100,7 +100,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
   menuBar = new vMenuPane(StandardMenu);
   AddPane(menuBar);
 
-  canvasPane = new myOGLCanvasPane(vGL_RGB | vGL_Double | vGL_Depth, P_Canvas);
+  canvasPane = new myOGLCanvasPane(CANVAS_RGB | CANVAS_DOUBLE | CANVAS_DEPTH, PANE_CANVAS);
   AddPane(canvasPane);
 
   animTimer = new myAuxTimer;
@@ -122,7 +122,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
 
   ShowWindow(true);
 
-  WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, KIND_BUTTON);
 
   SetValue(CMD_SPEED, 100, Value);
   SetValue(CMD_PROGRESS, 0, Value);
@@ -556,26 +556,26 @@ void myCmdWindow::ClockTick() {
   if (s2) ShowInfo();
 }
 
-void myCmdWindow::KeyIn(vKey key, unsigned int shift) {
-  ItemVal id = 0;
+void myCmdWindow::KeyIn(unsigned int key, unsigned int shift) {
+  int id = 0;
   switch (key) {
-    case vk_Left: id = CMD_THETA_PLUS; break;   // the model turns left
-    case vk_Right: id = CMD_THETA_MINUS; break;
-    case vk_Up: id = CMD_PHI_MINUS; break;      // its top tilts away
-    case vk_Down: id = CMD_PHI_PLUS; break;
-    case '+': case '=': case vk_KP_Add: id = CMD_ZOOM_IN; break;
-    case '-': case vk_KP_Subtract: id = CMD_ZOOM_OUT; break;
+    case KEY_LEFT_ARROW: id = CMD_THETA_PLUS; break;   // the model turns left
+    case KEY_RIGHT_ARROW: id = CMD_THETA_MINUS; break;
+    case KEY_UP_ARROW: id = CMD_PHI_MINUS; break;      // its top tilts away
+    case KEY_DOWN_ARROW: id = CMD_PHI_PLUS; break;
+    case '+': case '=': case KEY_PAD_PLUS: id = CMD_ZOOM_IN; break;
+    case '-': case KEY_PAD_MINUS: id = CMD_ZOOM_OUT; break;
     default: break;
   }
-  if (id != 0 && (shift & VKM_Ctrl) == 0) {
+  if (id != 0 && (shift & KEYMOD_CTRL) == 0) {
     if (canvasPane) canvasPane->vglMakeCurrent();
-    WindowCommand(id, id, C_IconButton);
+    WindowCommand(id, id, KIND_ICON_BUTTON);
     return;
   }
   vCmdWindow::KeyIn(key, shift);
 }
 
-void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
+void myCmdWindow::WindowCommand(int id, int val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
   // While Save animation draws, nothing may step, move or close the model.
   if (exporting) return;

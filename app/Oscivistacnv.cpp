@@ -12,8 +12,8 @@
 #include "view/navigation.h"
 #include "view/pointer.h"
 
-myOGLCanvasPane::myOGLCanvasPane(unsigned int vGLmode, PaneType pt)
-    : vBaseGLCanvasPane(vGLmode, pt), contextReady(0) {}
+myOGLCanvasPane::myOGLCanvasPane(unsigned int glMode, PaneType pt)
+    : vBaseGLCanvasPane(glMode, pt), contextReady(0) {}
 
 myOGLCanvasPane::~myOGLCanvasPane() {}
 
@@ -26,7 +26,7 @@ void myOGLCanvasPane::MouseDown(int x, int y, int button) {
   if (!contextReady) return;
   drag = NoDrag;
   if (button == 1)
-    drag = (MouseShift() & VKM_Shift) ? Pan : Orbit;
+    drag = (MouseShift() & KEYMOD_SHIFT) ? Pan : Orbit;
   else if (button == 2)
     drag = Pan;
   else if (button == 3)

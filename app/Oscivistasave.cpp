@@ -63,7 +63,7 @@ bool ChooseOutput(vBaseWindow* parent, const char* caption, const char* ext, con
 
 }  // namespace
 
-void myCmdWindow::SetString(ItemVal id, const char* str) {
+void myCmdWindow::SetString(int id, const char* str) {
   if (id == CMD_STATUS) std::snprintf(statusText, sizeof statusText, "%s", str ? str : "");
   vCmdWindow::SetString(id, str);
 }

@@ -189,7 +189,7 @@ TEST_F(ShellTest, TicksPresentOnlyWhatChanged) {
 TEST_F(ShellTest, SkippedImagesCanPassTheLastImage) {
   Start();
   OpenAnimation(FrameWithImages(50));
-  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, C_Button);  // 3 images a tick
+  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, KIND_BUTTON);  // 3 images a tick
   vh::Click(CMD_START_STOP);
   vh::TickTimers(17);  // 51 images: past 50 to image 1
   EXPECT_EQ(s2->GetCurImage(), 1);

@@ -147,7 +147,7 @@ Pixmap arrowBitmap(Widget w, bool right) {
 
 void buttonPressed(Widget, XtPointer data, XtPointer) {
   Control* c = static_cast<Control*>(data);
-  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->retVal : c->value);
+  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->value : c->value);
 }
 
 void togglePressed(Widget, XtPointer data, XtPointer) {
@@ -191,7 +191,7 @@ Widget make(const char* name, WidgetClass cls, Widget parent, Arg* a, int n, boo
 }
 
 const char** spinList(const Control* c) {
-  return c->cmd ? static_cast<const char**>(c->cmd->itemList) : nullptr;
+  return c->cmd ? static_cast<const char**>(c->cmd->items) : nullptr;
 }
 
 }  // namespace
@@ -217,31 +217,31 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
   auto* c = new Control;
   c->owner = pw->owner;
   c->cmd = cmd;
-  c->id = cmd->cmdId;
-  c->kind = cmd->cmdType;
-  c->value = cmd->retVal;
-  c->sensitive = cmd->Sensitive;
+  c->id = cmd->id;
+  c->kind = cmd->kind;
+  c->value = cmd->value;
+  c->sensitive = cmd->sensitive;
   c->text = cmd->title ? cmd->title : "";
   c->tip = cmd->tip ? cmd->tip : "";
   pw->controls.push_back(c);
-  bool managed = !(cmd->attrs & CA_Hidden);
+  bool managed = !(cmd->attrs & ATTR_HIDDEN);
   Arg a[12];
   int n = 0;
   switch (c->kind) {
-    case C_Blank:
+    case KIND_BLANK:
       XtSetArg(a[n], XtNlabel, c->text.empty() ? " " : c->text.c_str()), ++n;
       XtSetArg(a[n], XtNborderWidth, 0), ++n;
       XtSetArg(a[n], XtNinternalWidth, 2), ++n;
       c->w = make("blank", labelWidgetClass, parent, a, n, managed);
       break;
-    case C_Label:
+    case KIND_LABEL:
       XtSetArg(a[n], XtNlabel, c->text.c_str()), ++n;
       XtSetArg(a[n], XtNborderWidth, 0), ++n;
       if (cmd->size > 0 && pw->isDialog) XtSetArg(a[n], XtNwidth, cmd->size), ++n;
       c->w = make("label", labelWidgetClass, parent, a, n, managed);
       break;
-    case C_Slider: {
-      bool vertical = (cmd->attrs & CA_Vertical) != 0;
+    case KIND_SLIDER: {
+      bool vertical = (cmd->attrs & ATTR_VERTICAL) != 0;
       // The release moves the thumb to where the pointer let go too: a drag
       // past an end whose last motion was not seen still ends at that end.
       static XtTranslations drag = XtParseTranslationTable(
@@ -263,7 +263,7 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
       XawScrollbarSetThumb(c->w, 0.f, c->shown);
       break;
     }
-    case C_Spinner: {
+    case KIND_SPINNER: {
       XtSetArg(a[n], XtNorientation, XtorientHorizontal), ++n;
       c->box = make("spinner", boxWidgetClass, parent, a, n, managed);
       c->down = XtCreateManagedWidget("spinDown", commandWidgetClass, c->box, nullptr, 0);
@@ -288,22 +288,22 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
       if (!c->sensitive) showSensitive(c, 0);
       return c;
     }
-    case C_IconButton:
-    case C_ToggleIconButton:
-    case C_ToggleButton:
-    case C_Button:
+    case KIND_ICON_BUTTON:
+    case KIND_TOGGLE_ICON:
+    case KIND_TOGGLE:
+    case KIND_BUTTON:
     default: {
-      bool icon = (c->kind == C_IconButton || c->kind == C_ToggleIconButton) && cmd->itemList;
-      bool toggle = c->kind == C_ToggleButton || c->kind == C_ToggleIconButton;
+      bool icon = (c->kind == KIND_ICON_BUTTON || c->kind == KIND_TOGGLE_ICON) && cmd->items;
+      bool toggle = c->kind == KIND_TOGGLE || c->kind == KIND_TOGGLE_ICON;
       if (!icon) XtSetArg(a[n], XtNlabel, c->text.c_str()), ++n;
       if (icon) XtSetArg(a[n], XtNinternalWidth, 3), ++n;
       if (icon) XtSetArg(a[n], XtNinternalHeight, 3), ++n;
-      if (c->kind != C_Button && c->kind != C_IconButton && !toggle) {
+      if (c->kind != KIND_BUTTON && c->kind != KIND_ICON_BUTTON && !toggle) {
         XtSetArg(a[n], XtNborderWidth, 0), ++n;
         c->w = make("other", labelWidgetClass, parent, a, n, managed);
         break;
       }
-      if (cmd->attrs & CA_DefaultButton) XtSetArg(a[n], XtNborderWidth, 2), ++n;
+      if (cmd->attrs & ATTR_DEFAULT_BUTTON) XtSetArg(a[n], XtNborderWidth, 2), ++n;
       const char* name = icon ? (toggle ? "iconToggle" : "iconButton") : (toggle ? "toggle" : "button");
       c->w = make(name, commandWidgetClass, parent, a, n, managed);
       Arg g[1];
@@ -311,19 +311,19 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
       XtGetValues(c->w, g, 1);
       c->pressedBg = shade(c->normalBg, 0.70);
       if (icon) {
-        c->face = iconPixmap(c->w, static_cast<const vIcon*>(cmd->itemList), c->normalBg);
-        if (toggle) c->pressedFace = iconPixmap(c->w, static_cast<const vIcon*>(cmd->itemList), c->pressedBg);
+        c->face = iconPixmap(c->w, static_cast<const vIcon*>(cmd->items), c->normalBg);
+        if (toggle) c->pressedFace = iconPixmap(c->w, static_cast<const vIcon*>(cmd->items), c->pressedBg);
         XtSetArg(g[0], XtNbitmap, c->face);
         XtSetValues(c->w, g, 1);
       }
       XtAddCallback(c->w, XtNcallback, toggle ? togglePressed : buttonPressed, c);
-      if (cmd->attrs & CA_DefaultButton) pw->defaultButton = c->w;
+      if (cmd->attrs & ATTR_DEFAULT_BUTTON) pw->defaultButton = c->w;
       break;
     }
   }
   c->box = c->box ? c->box : c->w;
   addTip(c->w, c->tip);
-  if (c->kind == C_ToggleButton || c->kind == C_ToggleIconButton || c->kind == C_Slider)
+  if (c->kind == KIND_TOGGLE || c->kind == KIND_TOGGLE_ICON || c->kind == KIND_SLIDER)
     showValue(c, c->value);
   if (!c->sensitive) showSensitive(c, 0);
   return c;
@@ -333,8 +333,8 @@ void athena::showValue(Control* c, int value) {
   if (!c->w) return;
   Arg a[2];
   switch (c->kind) {
-    case C_ToggleButton:
-    case C_ToggleIconButton: {
+    case KIND_TOGGLE:
+    case KIND_TOGGLE_ICON: {
       c->value = value ? 1 : 0;
       // Setting the same state again would clear and repaint the button:
       // set on every tick, it would flicker without its face.
@@ -346,12 +346,12 @@ void athena::showValue(Control* c, int value) {
       XtSetValues(c->w, a, n);
       break;
     }
-    case C_Slider:
+    case KIND_SLIDER:
       if (value < 0 || value > 100) return;  // outside the range: stays where it is
       c->value = value;
       XawScrollbarSetThumb(c->w, value / 100.f * (1.f - c->shown), c->shown);
       break;
-    case C_Spinner: {
+    case KIND_SPINNER: {
       const char** list = spinList(c);
       int count = 0;
       while (list && list[count]) ++count;
@@ -370,7 +370,7 @@ void athena::showValue(Control* c, int value) {
 void athena::showString(Control* c, const char* text) {
   c->text = text ? text : "";
   if (!c->w || c->face != None) return;
-  if (c->kind == C_Slider || c->kind == C_Spinner) return;
+  if (c->kind == KIND_SLIDER || c->kind == KIND_SPINNER) return;
   Arg a[1];
   XtSetArg(a[0], XtNlabel, c->text.c_str());
   XtSetValues(c->w, a, 1);
@@ -388,14 +388,14 @@ void athena::destroyControls(vPlatWindow* pw) {
   pw->controls.clear();
 }
 
-void vplat::ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
+void vplat::ControlShowValue(vBaseWindow* owner, int id, int value) {
   keepValue(platOf(owner), id, value);
 }
 
-void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
+void vplat::ControlShowSensitive(vBaseWindow* owner, int id, int on) {
   keepSensitive(platOf(owner), id, on);
 }
 
-void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
+void vplat::ControlShowString(vBaseWindow* owner, int id, const char* text) {
   keepString(platOf(owner), id, text);
 }

@@ -22,8 +22,8 @@ using namespace vxt;
 struct Control {
   vBaseWindow* owner = nullptr;
   const CommandObject* cmd = nullptr;  // null for the built-in dialogs' parts
-  ItemVal id = 0;
-  CmdType kind = C_Blank;
+  int id = 0;
+  CmdType kind = KIND_BLANK;
   Widget w = nullptr;          // the widget that shows it (spinner: its text)
   Widget box = nullptr;        // spinner: its container; else == w
   Widget up = nullptr, down = nullptr;
@@ -45,12 +45,12 @@ struct vPlatWindow : vxt::WindowRecord<athena::Control> {
     Widget button = nullptr, menu = nullptr;
     std::string label;
     int mnemonic = 0;          // lower-case letter, 0 when none
-    ItemVal id = 0;
+    int id = 0;
     struct Entry {
       Widget w = nullptr;
       std::string label;
       int mnemonic = 0;
-      ItemVal id = 0;
+      int id = 0;
       bool sensitive = true, separator = false;
     };
     std::vector<Entry> entries;

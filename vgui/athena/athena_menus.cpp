@@ -305,7 +305,7 @@ void athena::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* m
     n = 0;
     XtSetArg(a[n], XtNlabel, t->label.c_str()), ++n;
     XtSetArg(a[n], XtNmenuName, mname), ++n;
-    XtSetArg(a[n], XtNsensitive, (menu[i].flags & isSens) ? True : False), ++n;
+    XtSetArg(a[n], XtNsensitive, (menu[i].flags & FLAG_SENSITIVE) ? True : False), ++n;
     t->button = XtCreateManagedWidget(bname, titleClass(), bar, a, n);
     XtOverrideTranslations(t->button, titleTrans);
     underlines()[t->button] = mn;
@@ -317,11 +317,11 @@ void athena::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* m
     XtAddCallback(t->menu, XtNpopdownCallback, menuPoppedDown, ctx);
     XtAddEventHandler(t->menu, KeyPressMask, False, menuKeyPress, ctx);
     XtAddEventHandler(t->menu, StructureNotifyMask, False, menuMapped, ctx);
-    for (vMenu* e = menu[i].SubMenu; e && e->label; ++e) {
+    for (vMenu* e = menu[i].subMenu; e && e->label; ++e) {
       vPlatWindow::MenuTitle::Entry en;
       en.id = e->id;
-      en.separator = e->id == M_Line || std::strcmp(e->label, "-") == 0;
-      en.sensitive = (e->flags & isSens) != 0;
+      en.separator = e->id == CMD_SEPARATOR || std::strcmp(e->label, "-") == 0;
+      en.sensitive = (e->flags & FLAG_SENSITIVE) != 0;
       if (en.separator) {
         en.w = XtCreateManagedWidget("line", smeLineObjectClass, t->menu, nullptr, 0);
       } else {

@@ -34,7 +34,7 @@ void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
   if (menuKey(pw, &ev->xkey)) return;
   KeySym ks = XLookupKeysym(&ev->xkey, 0);
   if (ks != NoSymbol && !IsModifierKey(ks))
-    vevent_Key(static_cast<vWindow*>(pw->owner), (vKey)ks, ev->xkey.state);
+    vevent_Key(static_cast<vWindow*>(pw->owner), (unsigned int)ks, ev->xkey.state);
 }
 
 void reportWindow(vPlatWindow* pw) {
@@ -47,7 +47,7 @@ void reportWindow(vPlatWindow* pw) {
     char what[64];
     std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
     const char* text = !c->tip.empty() ? c->tip.c_str() : c->text.c_str();
-    if (c->kind == C_Spinner) {
+    if (c->kind == KIND_SPINNER) {
       reportRect(what, c->w, text);
       std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
       reportRect(what, c->down, "");
@@ -122,33 +122,33 @@ void build(vWindow* w, vPlatWindow* pw) {
   std::vector<vBaseGLCanvasPane*> canvases;
   for (vPane* pane : w->_panes()) {
     switch (pane->paneType()) {
-      case P_Menu: {
+      case PANE_MENU: {
         auto* mp = dynamic_cast<vMenuPane*>(pane);
         if (mp) buildMenuBar(pw, w, pw->top, mp->menu());
         if (!pw->menus.empty()) bars.push_back(XtParent(pw->menus.front()->button));
         break;
       }
-      case P_Command: {
+      case PANE_COMMAND: {
         auto* cp = dynamic_cast<vCommandPane*>(pane);
         Widget bar = makeBar("bar", pw->top);
-        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->cmdType != C_EndOfList; ++c)
+        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->kind != KIND_END; ++c)
           newControl(pw, c, bar);
         bars.push_back(bar);
         break;
       }
-      case P_Status: {
+      case PANE_STATUS: {
         auto* sp = dynamic_cast<vStatusPane*>(pane);
         Widget bar = makeBar("statusBar", pw->top);
         for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
           auto* c = new Control;
           c->owner = w;
-          c->id = s->statId;
-          c->kind = C_Label;
+          c->id = s->id;
+          c->kind = KIND_LABEL;
           c->text = s->label;
           Arg b[6];
           int m = 0;
           XtSetArg(b[m], XtNlabel, s->label), ++m;
-          XtSetArg(b[m], XtNborderWidth, (s->attrs & CA_NoBorder) ? 0 : 1), ++m;
+          XtSetArg(b[m], XtNborderWidth, (s->attrs & ATTR_NO_BORDER) ? 0 : 1), ++m;
           XtSetArg(b[m], XtNjustify, XtJustifyLeft), ++m;
           XtSetArg(b[m], XtNresize, False), ++m;
           if (s->width > 0) XtSetArg(b[m], XtNwidth, s->width), ++m;
@@ -159,7 +159,7 @@ void build(vWindow* w, vPlatWindow* pw) {
         bars.push_back(bar);
         break;
       }
-      case P_Canvas:
+      case PANE_CANVAS:
       default: {
         auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
         if (!gl) break;

@@ -46,9 +46,9 @@ void WindowSetTitle(vWindow* w, const char* title);
 // or sensitivity, or a label's / status field's text. The shared code has
 // already stored the value; these only update what the user sees. `owner` is
 // a vWindow or a vDialog.
-void ControlShowValue(vBaseWindow* owner, ItemVal id, int value);
-void ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on);
-void ControlShowString(vBaseWindow* owner, ItemVal id, const char* text);
+void ControlShowValue(vBaseWindow* owner, int id, int value);
+void ControlShowSensitive(vBaseWindow* owner, int id, int on);
+void ControlShowString(vBaseWindow* owner, int id, const char* text);
 
 // --- GL canvases -----------------------------------------------------------
 // Creates the context for the canvas's visual (chosen from glMode: RGBA,
@@ -82,11 +82,11 @@ void DialogDestroy(vDialog* d);
 int FileSelect(vBaseWindow* parent, const char* title, const char* caption, char* filename,
                int maxLen, const char* const* filter, int& filterIndex, int doOpen);
 void Notice(vBaseWindow* parent, const char* title, const char* msg);
-ItemVal Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply,
+int Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply,
               int maxLen, const char* dflt);
 // The list dialog: count lines (count > 0), `selected` marked at start (-1:
-// none) and set to the line chosen when M_OK is returned.
-ItemVal ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
+// none) and set to the line chosen when CMD_OK is returned.
+int ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
                    const char* const* items, int count, int& selected);
 
 }  // namespace vplat
@@ -95,20 +95,20 @@ ItemVal ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
 // A control was used: stores the value and calls WindowCommand/DialogCommand.
 // For buttons pass the control's table value; for toggles the new state; for
 // sliders the new position; menus go through vevent_Menu.
-void vevent_Control(vBaseWindow* owner, ItemVal id, int value);
+void vevent_Control(vBaseWindow* owner, int id, int value);
 // A spinner was stepped by delta; the shared code clamps at both ends of its
 // list, stores the index, shows it and sends the command.
-void vevent_SpinnerStep(vBaseWindow* owner, ItemVal id, int delta);
+void vevent_SpinnerStep(vBaseWindow* owner, int id, int delta);
 // Return was pressed in a dialog: presses its default button, if any.
 void vevent_DefaultButton(vDialog* d);
-void vevent_Menu(vWindow* w, ItemVal id);
+void vevent_Menu(vWindow* w, int id);
 // The window manager asked to close the window (it is deleted on return:
 // the backend must not touch w afterwards).
 void vevent_CloseRequest(vWindow* w);
 // A key was pressed in the window: goes to the window's KeyIn.
-void vevent_Key(vWindow* w, vKey key, unsigned int shift);
+void vevent_Key(vWindow* w, unsigned int key, unsigned int shift);
 // Pointer events on a canvas, in canvas pixels from the top left; shift holds
-// the modifier bits (VKM_Shift, VKM_Ctrl), timeMs the event's time in
+// the modifier bits (KEYMOD_SHIFT, KEYMOD_CTRL), timeMs the event's time in
 // milliseconds (any clock that only moves forward): two presses of one button
 // within 400 ms and 4 pixels make a double click. Buttons 1 to 3 only; the
 // wheel goes through vevent_MouseWheel (steps > 0: away from the user).

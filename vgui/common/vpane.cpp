@@ -12,11 +12,11 @@ vPane::~vPane() {
   if (_parent) _parent->_removePane(this);
 }
 
-vMenuPane::vMenuPane(vMenu* menu) : vPane(P_Menu), _menu(menu) {}
+vMenuPane::vMenuPane(vMenu* menu) : vPane(PANE_MENU), _menu(menu) {}
 
-vCommandPane::vCommandPane(CommandObject* cmds) : vPane(P_Command), _cmds(cmds) {}
+vCommandPane::vCommandPane(CommandObject* cmds) : vPane(PANE_COMMAND), _cmds(cmds) {}
 
-vStatusPane::vStatusPane(vStatus* status) : vPane(P_Status), _status(status) {}
+vStatusPane::vStatusPane(vStatus* status) : vPane(PANE_STATUS), _status(status) {}
 
 // --- vCanvasPane --------------------------------------------------------------
 
@@ -37,8 +37,8 @@ int vCanvasPane::GetHeight() const { return vplat::CanvasHeight(this); }
 
 // --- vBaseGLCanvasPane --------------------------------------------------------
 
-vBaseGLCanvasPane::vBaseGLCanvasPane(unsigned int vGLmode, PaneType type)
-    : vCanvasPane(type), _glMode(vGLmode) {}
+vBaseGLCanvasPane::vBaseGLCanvasPane(unsigned int glMode, PaneType type)
+    : vCanvasPane(type), _glMode(glMode) {}
 
 vBaseGLCanvasPane::~vBaseGLCanvasPane() = default;
 

@@ -47,23 +47,23 @@ void vWindow::_removePane(vPane* pane) {
   _paneList.erase(std::remove(_paneList.begin(), _paneList.end(), pane), _paneList.end());
 }
 
-void vWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
+void vWindow::WindowCommand(int id, int val, CmdType cType) {
   if (theApp) theApp->AppCommand(this, id, val, cType);
 }
 
-void vWindow::MenuCommand(ItemVal id) { WindowCommand(id, id, C_Menu); }
+void vWindow::MenuCommand(int id) { WindowCommand(id, id, KIND_MENU); }
 
-void vWindow::KeyIn(vKey key, unsigned int shift) {
+void vWindow::KeyIn(unsigned int key, unsigned int shift) {
   if (theApp) theApp->KeyIn(this, key, shift);
 }
 
-int vWindow::GetValue(ItemVal id) { return _controls().value(id); }
+int vWindow::GetValue(int id) { return _controls().value(id); }
 
-void vWindow::SetValue(ItemVal id, ItemVal val, ItemSetType setType) {
+void vWindow::SetValue(int id, int val, ItemSetType setType) {
   vshared_setValue(this, id, val, setType);
 }
 
-void vWindow::SetString(ItemVal id, const char* str) {
+void vWindow::SetString(int id, const char* str) {
   vshared_setString(this, id, str);
 }
 

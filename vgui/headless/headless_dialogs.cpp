@@ -36,8 +36,8 @@ void ticksWhileOpen(int ticks) {
 
 // Ends d as a user would: its Cancel button, else the window's close box.
 void cancelDialog(vDialog* d) {
-  const vControl* c = d->_controls().findRole(M_Cancel, vControl::Command);
-  if (c && c->sensitive) vevent_Control(d, M_Cancel, c->tableValue);
+  const vControl* c = d->_controls().findRole(CMD_CANCEL, vControl::Command);
+  if (c && c->sensitive) vevent_Control(d, CMD_CANCEL, c->tableValue);
   if (!d->_done) d->CancelDialog();
 }
 
@@ -46,7 +46,7 @@ void runModalScript(vDialog* d, ScriptItem& item) {
     item.action(d);
     return;
   }
-  const vControl* spinner = d->_controls().firstOfType(C_Spinner);
+  const vControl* spinner = d->_controls().firstOfType(KIND_SPINNER);
   for (int delta : item.steps)
     if (spinner) vevent_SpinnerStep(d, spinner->id, delta);
   if (item.ticks > 0) TickTimers(item.ticks);
@@ -90,7 +90,7 @@ void QueueReplyCancel(int ticks) {
   state().replyQueue.push_back(std::move(it));
 }
 
-void QueueModal(const std::vector<int>& spinnerSteps, ItemVal buttonId, int ticks) {
+void QueueModal(const std::vector<int>& spinnerSteps, int buttonId, int ticks) {
   ScriptItem it(ScriptItem::Modal);
   it.steps = spinnerSteps;
   it.button = buttonId;
@@ -222,7 +222,7 @@ void Notice(vBaseWindow* /*parent*/, const char* title, const char* msg) {
   vheadless::ticksWhileOpen(state().noticeTicks);
 }
 
-ItemVal Reply(vBaseWindow* /*parent*/, const char* title, const char* prompt, char* reply,
+int Reply(vBaseWindow* /*parent*/, const char* title, const char* prompt, char* reply,
               int maxLen, const char* dflt) {
   vheadless::ReplyCall call;
   call.title = title ? title : "";
@@ -237,9 +237,9 @@ ItemVal Reply(vBaseWindow* /*parent*/, const char* title, const char* prompt, ch
   call.accepted = call.scripted && !item.cancel;
   state().replyLog.push_back(call);
   vheadless::ticksWhileOpen(item.ticks);
-  if (!call.accepted || !reply || maxLen <= 0) return M_Cancel;
+  if (!call.accepted || !reply || maxLen <= 0) return CMD_CANCEL;
   vheadless::copyAnswer(reply, maxLen, item.text);
-  return M_OK;
+  return CMD_OK;
 }
 
 }  // namespace vplat

@@ -30,13 +30,13 @@ vBaseWindow* ownerOr(vBaseWindow* owner) {
   return owner ? owner : static_cast<vBaseWindow*>(MainWindow());
 }
 
-vControl* commandControl(vBaseWindow* owner, ItemVal id) {
+vControl* commandControl(vBaseWindow* owner, int id) {
   owner = ownerOr(owner);
   return owner ? owner->_controls().findRole(id, vControl::Command) : nullptr;
 }
 
 // The widget shows the new state before the toolkit reports it.
-void showNow(vBaseWindow* owner, ItemVal id, int value) {
+void showNow(vBaseWindow* owner, int id, int value) {
   if (owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
 }
 
@@ -70,12 +70,12 @@ int WindowHeight(vWindow* w) {
   return w ? w->height() : 0;
 }
 
-bool HasControl(ItemVal id, vBaseWindow* owner) {
+bool HasControl(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   return owner && owner->_controls().find(id);
 }
 
-int ValueOf(ItemVal id, vBaseWindow* owner) {
+int ValueOf(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return 0;
   if (owner->_plat && owner->_plat->realized) {
@@ -85,7 +85,7 @@ int ValueOf(ItemVal id, vBaseWindow* owner) {
   return owner->_controls().value(id);
 }
 
-std::string StringOf(ItemVal id, vBaseWindow* owner) {
+std::string StringOf(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return std::string();
   if (owner->_plat && owner->_plat->realized) {
@@ -96,7 +96,7 @@ std::string StringOf(ItemVal id, vBaseWindow* owner) {
   return c ? c->text : std::string();
 }
 
-bool IsSensitive(ItemVal id, vBaseWindow* owner) {
+bool IsSensitive(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return false;
   if (owner->_plat && owner->_plat->realized) {
@@ -107,24 +107,24 @@ bool IsSensitive(ItemVal id, vBaseWindow* owner) {
   return c && c->sensitive;
 }
 
-bool MenuSensitive(ItemVal id, vWindow* w) {
+bool MenuSensitive(int id, vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return false;
   const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
   return c && c->sensitive;
 }
 
-bool Click(ItemVal id, vBaseWindow* owner) {
+bool Click(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   vControl* c = commandControl(owner, id);
   if (!c || !c->sensitive) return false;
   switch (c->type) {
-    case C_Button:
-    case C_IconButton:
+    case KIND_BUTTON:
+    case KIND_ICON_BUTTON:
       vevent_Control(owner, id, c->tableValue);
       return true;
-    case C_ToggleButton:
-    case C_ToggleIconButton: {
+    case KIND_TOGGLE:
+    case KIND_TOGGLE_ICON: {
       int flipped = c->value ? 0 : 1;
       showNow(owner, id, flipped);
       vevent_Control(owner, id, flipped);
@@ -135,24 +135,24 @@ bool Click(ItemVal id, vBaseWindow* owner) {
   }
 }
 
-bool SetSlider(ItemVal id, int v, vBaseWindow* owner) {
+bool SetSlider(int id, int v, vBaseWindow* owner) {
   owner = ownerOr(owner);
   vControl* c = commandControl(owner, id);
-  if (!c || c->type != C_Slider || !c->sensitive || v < c->minValue || v > c->maxValue) return false;
+  if (!c || c->type != KIND_SLIDER || !c->sensitive || v < c->minValue || v > c->maxValue) return false;
   showNow(owner, id, v);
   vevent_Control(owner, id, v);
   return true;
 }
 
-bool StepSpinner(ItemVal id, int delta, vBaseWindow* owner) {
+bool StepSpinner(int id, int delta, vBaseWindow* owner) {
   owner = ownerOr(owner);
   vControl* c = commandControl(owner, id);
-  if (!c || c->type != C_Spinner || !c->sensitive) return false;
+  if (!c || c->type != KIND_SPINNER || !c->sensitive) return false;
   vevent_SpinnerStep(owner, id, delta);
   return true;
 }
 
-bool ChooseMenu(ItemVal id, vWindow* w) {
+bool ChooseMenu(int id, vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return false;
   const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
@@ -161,7 +161,7 @@ bool ChooseMenu(ItemVal id, vWindow* w) {
   return true;
 }
 
-void PressKey(vKey key, unsigned int shift, vWindow* w) {
+void PressKey(unsigned int key, unsigned int shift, vWindow* w) {
   w = w ? w : MainWindow();
   if (w) vevent_Key(w, key, shift);
 }
@@ -214,15 +214,15 @@ void WindowSetTitle(vWindow* w, const char* title) {
 
 // Before realisation there is nothing on screen: the store alone holds the
 // state, and realisation copies it.
-void ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
+void ControlShowValue(vBaseWindow* owner, int id, int value) {
   if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
 }
 
-void ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
+void ControlShowSensitive(vBaseWindow* owner, int id, int on) {
   if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].sensitive = on;
 }
 
-void ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
+void ControlShowString(vBaseWindow* owner, int id, const char* text) {
   if (owner && owner->_plat && owner->_plat->realized)
     owner->_plat->controls[id].text = text ? text : "";
 }

@@ -133,7 +133,7 @@ Pixmap iconPixmap(Widget w, const vIcon* icon, Pixel bg) {
 
 void buttonPressed(Widget, XtPointer data, XtPointer) {
   Control* c = static_cast<Control*>(data);
-  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->retVal : c->value);
+  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->value : c->value);
 }
 
 void toggleChanged(Widget, XtPointer data, XtPointer callData) {
@@ -196,7 +196,7 @@ void registerActions() {
 }
 
 const char** spinList(const Control* c) {
-  return c->cmd ? static_cast<const char**>(c->cmd->itemList) : nullptr;
+  return c->cmd ? static_cast<const char**>(c->cmd->items) : nullptr;
 }
 
 int listCount(const char** list) {
@@ -242,14 +242,14 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
   auto* c = new Control;
   c->owner = pw->owner;
   c->cmd = cmd;
-  c->id = cmd->cmdId;
-  c->kind = cmd->cmdType;
-  c->value = cmd->retVal;
-  c->sensitive = cmd->Sensitive;
+  c->id = cmd->id;
+  c->kind = cmd->kind;
+  c->value = cmd->value;
+  c->sensitive = cmd->sensitive;
   c->text = cmd->title ? cmd->title : "";
   c->tip = cmd->tip ? cmd->tip : "";
   pw->controls.push_back(c);
-  bool managed = !(cmd->attrs & CA_Hidden);
+  bool managed = !(cmd->attrs & ATTR_HIDDEN);
   // Command-bar controls are a tool bar: the pointer's, not the keyboard's.
   bool bar = !pw->isDialog;
   Arg a[16];
@@ -260,19 +260,19 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
   }
   XmString xs = nullptr;
   switch (c->kind) {
-    case C_Blank:
-    case C_Label: {
+    case KIND_BLANK:
+    case KIND_LABEL: {
       xs = XmStringCreateLocalized((char*)(c->text.empty() ? " " : c->text.c_str()));
       XtSetArg(a[n], XmNlabelString, xs), ++n;
-      if (c->kind == C_Label && cmd->size > 0 && pw->isDialog) {
+      if (c->kind == KIND_LABEL && cmd->size > 0 && pw->isDialog) {
         XtSetArg(a[n], XmNwidth, cmd->size), ++n;
         XtSetArg(a[n], XmNrecomputeSize, False), ++n;
       }
-      c->w = make(c->kind == C_Blank ? "blank" : "label", xmLabelWidgetClass, parent, a, n, managed);
+      c->w = make(c->kind == KIND_BLANK ? "blank" : "label", xmLabelWidgetClass, parent, a, n, managed);
       break;
     }
-    case C_Slider: {
-      bool vertical = (cmd->attrs & CA_Vertical) != 0;
+    case KIND_SLIDER: {
+      bool vertical = (cmd->attrs & ATTR_VERTICAL) != 0;
       Pixel face = faceColour();
       XtSetArg(a[n], XmNorientation, vertical ? XmVERTICAL : XmHORIZONTAL), ++n;
       XtSetArg(a[n], XmNminimum, 0), ++n;
@@ -297,7 +297,7 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
       }
       break;
     }
-    case C_Spinner: {
+    case KIND_SPINNER: {
       const char** list = spinList(c);
       int count = listCount(list);
       std::vector<XmString> values;
@@ -342,14 +342,14 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
       if (!c->sensitive) showSensitive(c, 0);
       return c;
     }
-    case C_IconButton:
-    case C_ToggleIconButton:
-    case C_ToggleButton:
-    case C_Button:
+    case KIND_ICON_BUTTON:
+    case KIND_TOGGLE_ICON:
+    case KIND_TOGGLE:
+    case KIND_BUTTON:
     default: {
-      bool icon = (c->kind == C_IconButton || c->kind == C_ToggleIconButton) && cmd->itemList;
-      bool toggle = c->kind == C_ToggleButton || c->kind == C_ToggleIconButton;
-      bool button = toggle || c->kind == C_Button || c->kind == C_IconButton;
+      bool icon = (c->kind == KIND_ICON_BUTTON || c->kind == KIND_TOGGLE_ICON) && cmd->items;
+      bool toggle = c->kind == KIND_TOGGLE || c->kind == KIND_TOGGLE_ICON;
+      bool button = toggle || c->kind == KIND_BUTTON || c->kind == KIND_ICON_BUTTON;
       if (!icon) {
         xs = XmStringCreateLocalized((char*)c->text.c_str());
         XtSetArg(a[n], XmNlabelString, xs), ++n;
@@ -360,7 +360,7 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
       }
       Pixel face = faceColour(), pressed = shade(face, 0.70);
       if (icon) {
-        const vIcon* ic = static_cast<const vIcon*>(cmd->itemList);
+        const vIcon* ic = static_cast<const vIcon*>(cmd->items);
         c->face = iconPixmap(parent, ic, face);
         XtSetArg(a[n], XmNlabelType, XmPIXMAP), ++n;
         XtSetArg(a[n], XmNlabelPixmap, c->face), ++n;
@@ -380,12 +380,12 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
         c->w = make(name, xmToggleButtonWidgetClass, parent, a, n, managed);
         XtAddCallback(c->w, XmNvalueChangedCallback, toggleChanged, c);
       } else {
-        if (cmd->attrs & CA_DefaultButton) XtSetArg(a[n], XmNshowAsDefault, 1), ++n;
+        if (cmd->attrs & ATTR_DEFAULT_BUTTON) XtSetArg(a[n], XmNshowAsDefault, 1), ++n;
         if (pw->isDialog) XtSetArg(a[n], XmNdefaultButtonShadowThickness, 1), ++n;
         const char* name = icon ? "iconButton" : "button";
         c->w = make(name, xmPushButtonWidgetClass, parent, a, n, managed);
         XtAddCallback(c->w, XmNactivateCallback, buttonPressed, c);
-        if (cmd->attrs & CA_DefaultButton) pw->defaultButton = c->w;
+        if (cmd->attrs & ATTR_DEFAULT_BUTTON) pw->defaultButton = c->w;
       }
       break;
     }
@@ -401,17 +401,17 @@ void motif::showValue(Control* c, int value) {
   if (!c->w) return;
   Arg a[1];
   switch (c->kind) {
-    case C_ToggleButton:
-    case C_ToggleIconButton:
+    case KIND_TOGGLE:
+    case KIND_TOGGLE_ICON:
       c->value = value ? 1 : 0;
       XmToggleButtonSetState(c->w, c->value ? True : False, False);
       break;
-    case C_Slider:
+    case KIND_SLIDER:
       if (value < 0 || value > 100) return;  // outside the range: stays where it is
       c->value = value;
       XmScaleSetValue(c->w, value);
       break;
-    case C_Spinner: {
+    case KIND_SPINNER: {
       if (value < 0 || value >= listCount(spinList(c))) return;
       c->value = value;
       XtSetArg(a[0], XmNposition, value);
@@ -427,7 +427,7 @@ void motif::showValue(Control* c, int value) {
 void motif::showString(Control* c, const char* text) {
   c->text = text ? text : "";
   if (!c->w || c->face != None) return;
-  if (c->kind == C_Slider || c->kind == C_Spinner) return;
+  if (c->kind == KIND_SLIDER || c->kind == KIND_SPINNER) return;
   setLabel(c->w, c->text.c_str());
 }
 
@@ -441,7 +441,7 @@ void motif::reportControl(Control* c, const char* text) {
   if (!reporting()) return;
   char what[64];
   std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
-  if (c->kind != C_Spinner) {
+  if (c->kind != KIND_SPINNER) {
     reportRect(what, c->w, text);
     return;
   }
@@ -469,14 +469,14 @@ void motif::destroyControls(vPlatWindow* pw) {
   pw->controls.clear();
 }
 
-void vplat::ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
+void vplat::ControlShowValue(vBaseWindow* owner, int id, int value) {
   keepValue(platOf(owner), id, value);
 }
 
-void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
+void vplat::ControlShowSensitive(vBaseWindow* owner, int id, int on) {
   keepSensitive(platOf(owner), id, on);
 }
 
-void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
+void vplat::ControlShowString(vBaseWindow* owner, int id, const char* text) {
   keepString(platOf(owner), id, text);
 }

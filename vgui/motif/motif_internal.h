@@ -20,8 +20,8 @@ namespace motif {
 struct Control {
   vBaseWindow* owner = nullptr;
   const CommandObject* cmd = nullptr;
-  ItemVal id = 0;
-  CmdType kind = C_Blank;
+  int id = 0;
+  CmdType kind = KIND_BLANK;
   Widget w = nullptr;          // the widget that shows it (spinner: its text field)
   Widget box = nullptr;        // what is managed and made (in)sensitive; else == w
   Widget up = nullptr, down = nullptr;  // spinner: its arrows
@@ -39,11 +39,11 @@ struct vPlatWindow : vxt::WindowRecord<motif::Control> {
   struct MenuTitle {
     Widget button = nullptr, menu = nullptr;   // cascade button, its pull-down pane
     std::string label;
-    ItemVal id = 0;
+    int id = 0;
     struct Entry {
       Widget w = nullptr;
       std::string label;
-      ItemVal id = 0;
+      int id = 0;
       bool sensitive = true, separator = false;
     };
     std::vector<Entry> entries;

@@ -26,7 +26,7 @@ struct MenuCtx {
 
 struct EntryCtx {
   MenuCtx* menu;
-  ItemVal id;
+  int id;
 };
 
 // Contexts of each window's menus; freed with the window.
@@ -126,13 +126,13 @@ void motif::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* me
     t->button = XmCreateCascadeButton(pw->menuBar, bname, a, n);
     XmStringFree(xs);
     XtManageChild(t->button);
-    if (!(menu[i].flags & isSens)) XtSetSensitive(t->button, False);
+    if (!(menu[i].flags & FLAG_SENSITIVE)) XtSetSensitive(t->button, False);
 
-    for (vMenu* e = menu[i].SubMenu; e && e->label; ++e) {
+    for (vMenu* e = menu[i].subMenu; e && e->label; ++e) {
       vPlatWindow::MenuTitle::Entry en;
       en.id = e->id;
-      en.separator = e->id == M_Line || std::strcmp(e->label, "-") == 0;
-      en.sensitive = (e->flags & isSens) != 0;
+      en.separator = e->id == CMD_SEPARATOR || std::strcmp(e->label, "-") == 0;
+      en.sensitive = (e->flags & FLAG_SENSITIVE) != 0;
       if (en.separator) {
         en.w = XmCreateSeparator(t->menu, (char*)"line", nullptr, 0);
       } else {

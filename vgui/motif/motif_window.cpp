@@ -29,7 +29,7 @@ void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
   KeySym ks = XLookupKeysym(&ev->xkey, 0);
   if (ks == NoSymbol || IsModifierKey(ks)) return;
   if (ev->xkey.state & Mod1Mask) return;  // menu mnemonics belong to the menu bar
-  vevent_Key(static_cast<vWindow*>(pw->owner), (vKey)ks, ev->xkey.state);
+  vevent_Key(static_cast<vWindow*>(pw->owner), (unsigned int)ks, ev->xkey.state);
 }
 
 void reportWindow(vPlatWindow* pw) {
@@ -112,21 +112,21 @@ void build(vWindow* w, vPlatWindow* pw) {
   std::vector<vBaseGLCanvasPane*> canvases;
   for (vPane* pane : w->_panes()) {
     switch (pane->paneType()) {
-      case P_Menu: {
+      case PANE_MENU: {
         auto* mp = dynamic_cast<vMenuPane*>(pane);
         if (mp) buildMenuBar(pw, w, pw->top, mp->menu());
         if (pw->menuBar) panes.push_back(pw->menuBar);
         break;
       }
-      case P_Command: {
+      case PANE_COMMAND: {
         auto* cp = dynamic_cast<vCommandPane*>(pane);
         Widget bar = makeBar("bar", pw->top);
-        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->cmdType != C_EndOfList; ++c)
+        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->kind != KIND_END; ++c)
           newControl(pw, c, bar);
         panes.push_back(bar);
         break;
       }
-      case P_Status: {
+      case PANE_STATUS: {
         auto* sp = dynamic_cast<vStatusPane*>(pane);
         // A form, not a row-column: a row-column shrinks its fields with
         // the window and never gives them back their width. Here each field
@@ -140,13 +140,13 @@ void build(vWindow* w, vPlatWindow* pw) {
         for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
           auto* c = new Control;
           c->owner = w;
-          c->id = s->statId;
-          c->kind = C_Label;
+          c->id = s->id;
+          c->kind = KIND_LABEL;
           c->text = s->label;
           Arg fa[8];
           int fn = 0;
           XtSetArg(fa[fn], XmNshadowType, XmSHADOW_IN), ++fn;
-          XtSetArg(fa[fn], XmNshadowThickness, (s->attrs & CA_NoBorder) ? 0 : 1), ++fn;
+          XtSetArg(fa[fn], XmNshadowThickness, (s->attrs & ATTR_NO_BORDER) ? 0 : 1), ++fn;
           XtSetArg(fa[fn], XmNtopAttachment, XmATTACH_FORM), ++fn;
           XtSetArg(fa[fn], XmNtopOffset, 3), ++fn;
           XtSetArg(fa[fn], XmNbottomAttachment, XmATTACH_FORM), ++fn;
@@ -174,7 +174,7 @@ void build(vWindow* w, vPlatWindow* pw) {
         panes.push_back(bar);
         break;
       }
-      case P_Canvas:
+      case PANE_CANVAS:
       default: {
         auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
         if (!gl) break;

@@ -136,7 +136,7 @@ void areaResize(Widget w) {
 // --- Pointer in the canvas: presses, drags and wheel notches go to the
 // shared code (the implicit grab of a press keeps the drag's moves coming).
 unsigned pointerShift(unsigned state) {
-  return ((state & ShiftMask) ? unsigned(VKM_Shift) : 0u) | ((state & ControlMask) ? unsigned(VKM_Ctrl) : 0u);
+  return ((state & ShiftMask) ? unsigned(KEYMOD_SHIFT) : 0u) | ((state & ControlMask) ? unsigned(KEYMOD_CTRL) : 0u);
 }
 
 void areaPointer(Widget w, XtPointer, XEvent* ev, Boolean*) {
@@ -194,10 +194,10 @@ XVisualInfo* chooseVisual(unsigned mode, bool* doubleBuffer) {
     attrs[n++] = GLX_RED_SIZE, attrs[n++] = 1;
     attrs[n++] = GLX_GREEN_SIZE, attrs[n++] = 1;
     attrs[n++] = GLX_BLUE_SIZE, attrs[n++] = 1;
-    bool dbl = pass == 0 && (mode & vGL_Double);
-    if (pass == 1 && !(mode & vGL_Double)) break;
+    bool dbl = pass == 0 && (mode & CANVAS_DOUBLE);
+    if (pass == 1 && !(mode & CANVAS_DOUBLE)) break;
     if (dbl) attrs[n++] = GLX_DOUBLEBUFFER;
-    if (mode & vGL_Depth) attrs[n++] = GLX_DEPTH_SIZE, attrs[n++] = 16;
+    if (mode & CANVAS_DEPTH) attrs[n++] = GLX_DEPTH_SIZE, attrs[n++] = 16;
     attrs[n] = None;
     GLXErrorTrap trap(dpy);
     XVisualInfo* vi = glXChooseVisual(dpy, scr, attrs);

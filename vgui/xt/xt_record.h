@@ -24,9 +24,9 @@ struct WindowRecord {
   bool mapped = false;
   bool reported = false;
   std::vector<Control*> controls;              // owned
-  std::map<ItemVal, int> pendingValue;         // values set before the widgets exist
-  std::map<ItemVal, int> pendingSensitive;
-  std::map<ItemVal, std::string> pendingString;
+  std::map<int, int> pendingValue;         // values set before the widgets exist
+  std::map<int, int> pendingSensitive;
+  std::map<int, std::string> pendingString;
   std::vector<vPlatPane*> glPanes;             // owned by the GL code; the panes may go first
   Widget defaultButton = nullptr;
 };
@@ -57,21 +57,21 @@ void applyPendingValues(Record* pw) {
 }
 
 template <class Record>
-void keepValue(Record* pw, ItemVal id, int value) {
+void keepValue(Record* pw, int id, int value) {
   pw->pendingValue[id] = value;
   for (auto* c : pw->controls)
     if (c->id == id) showValue(c, value);
 }
 
 template <class Record>
-void keepSensitive(Record* pw, ItemVal id, int on) {
+void keepSensitive(Record* pw, int id, int on) {
   pw->pendingSensitive[id] = on;
   for (auto* c : pw->controls)
     if (c->id == id) showSensitive(c, on);
 }
 
 template <class Record>
-void keepString(Record* pw, ItemVal id, const char* text) {
+void keepString(Record* pw, int id, const char* text) {
   pw->pendingString[id] = text ? text : "";
   // Status fields and labels show text a test cannot read from pixels.
   reportLine("string %d %s", (int)id, quoted(text).c_str());

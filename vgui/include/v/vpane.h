@@ -54,7 +54,7 @@ class vStatusPane : public vPane {
 
 class vCanvasPane : public vPane {
  public:
-  explicit vCanvasPane(PaneType type = P_Canvas);
+  explicit vCanvasPane(PaneType type = PANE_CANVAS);
   virtual ~vCanvasPane();
 
   // Default hooks do nothing. Positions are canvas pixels, (0, 0) top left;
@@ -68,7 +68,7 @@ class vCanvasPane : public vPane {
   virtual void MouseDoubleClick(int x, int y, int button);
   // The wheel turned by steps notches: > 0 away from the user.
   virtual void MouseWheel(int x, int y, int steps);
-  // Modifier bits (VKM_Shift, VKM_Ctrl) of the pointer event being reported.
+  // Modifier bits (KEYMOD_SHIFT, KEYMOD_CTRL) of the pointer event being reported.
   unsigned int MouseShift() const { return _mouseShift; }
   virtual void Redraw(int x, int y, int width, int height);
   virtual void Resize(int width, int height);
@@ -86,7 +86,7 @@ class vCanvasPane : public vPane {
 
 class vBaseGLCanvasPane : public vCanvasPane {
  public:
-  explicit vBaseGLCanvasPane(unsigned int vGLmode = vGL_Default, PaneType type = P_Canvas);
+  explicit vBaseGLCanvasPane(unsigned int glMode = CANVAS_DEFAULT, PaneType type = PANE_CANVAS);
   virtual ~vBaseGLCanvasPane();
 
   // Called once when the drawing area exists: the base version creates the

@@ -38,13 +38,13 @@ class vWindow : public vBaseWindow {
 
   virtual void AddPane(vPane* pane);
   // Default: passes the command to theApp->AppCommand.
-  virtual void WindowCommand(ItemVal id, ItemVal val, CmdType cType);
-  // Default: WindowCommand(id, id, C_Menu).
-  virtual void MenuCommand(ItemVal id);
-  virtual void KeyIn(vKey key, unsigned int shift);
-  virtual int GetValue(ItemVal id);
-  virtual void SetValue(ItemVal id, ItemVal val, ItemSetType setType);
-  virtual void SetString(ItemVal id, const char* str);
+  virtual void WindowCommand(int id, int val, CmdType cType);
+  // Default: WindowCommand(id, id, KIND_MENU).
+  virtual void MenuCommand(int id);
+  virtual void KeyIn(unsigned int key, unsigned int shift);
+  virtual int GetValue(int id);
+  virtual void SetValue(int id, int val, ItemSetType setType);
+  virtual void SetString(int id, const char* str);
   virtual void ShowWindow(bool show = true);
   virtual void CloseWin();
   virtual void SetTitle(const char* title);
