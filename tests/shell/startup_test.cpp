@@ -44,7 +44,7 @@ TEST_F(ShellTest, MainWindowHasItsTitleSizeAndPanesInOrder) {
   EXPECT_EQ(std::string(OSCIVISTA_DEFAULT_TITLE).rfind("Oscivista 1.3.1 - (", 0), 0u);
   EXPECT_EQ(vh::WindowWidth(win), 700);
   EXPECT_EQ(vh::WindowHeight(win), 550);
-  const auto& panes = win->_panes();
+  const auto& panes = win->panes();
   ASSERT_EQ(panes.size(), 6u);
   EXPECT_EQ(panes[0], win->menuBar);
   EXPECT_EQ(panes[1], win->canvasPane);

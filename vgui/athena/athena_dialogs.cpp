@@ -288,7 +288,8 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
       char what[64];
       std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
       const char** list = c->kind == KIND_SPINNER && c->cmd ? static_cast<const char**>(c->cmd->items) : nullptr;
-      reportRect(what, c->w, list ? list[c->value] : c->text.c_str());
+      const int at = storedValue(c);
+      reportRect(what, c->w, list && at >= 0 && at < listCount(list) ? list[at] : c->text.c_str());
       if (c->kind == KIND_SPINNER) {
         std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
         reportRect(what, c->down, "");
@@ -297,8 +298,8 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
       }
     }
   };
-  m->doneFlag = &d->_done;
-  applyPending(pw);
+  m->doneFlag = &vFramework::dialog(d).done;
+  showStored(pw);
   pw->built = true;
   dialogs()[d] = m;
 }
@@ -316,17 +317,17 @@ void vplat::DialogRunModal(vDialog* d) {
   ModalCtx* m = dialogs()[d];
   for (Control* c : pw->controls)
     if (c->cmd && (c->cmd->attrs & ATTR_MESSAGE)) showString(c, d->message());
-  d->_done = false;
+  vFramework::dialog(d).done = false;
   runModal(m, shellOf(d->parent()));
-  reportLine("closed dialog %d", d->_endId);
+  reportLine("closed dialog %d", vFramework::dialog(d).endId);
 }
 
 void vplat::DialogHide(vDialog* d) {
-  if (d->_plat && d->_plat->shell) XtPopdown(d->_plat->shell);
+  if (vFramework::plat(d) && vFramework::plat(d)->shell) XtPopdown(vFramework::plat(d)->shell);
 }
 
 void vplat::DialogDestroy(vDialog* d) {
-  vPlatWindow* pw = d->_plat;
+  vPlatWindow* pw = vFramework::plat(d);
   if (!pw) return;
   auto it = dialogs().find(d);
   if (it != dialogs().end()) {
@@ -336,7 +337,7 @@ void vplat::DialogDestroy(vDialog* d) {
   if (pw->shell) XtDestroyWidget(pw->shell);
   destroyControls(pw);
   delete pw;
-  d->_plat = nullptr;
+  vFramework::plat(d) = nullptr;
 }
 
 // --- Notice and reply boxes ----------------------------------------------------------

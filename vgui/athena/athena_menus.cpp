@@ -157,17 +157,10 @@ void menuPoppedDown(Widget, XtPointer data, XtPointer) {
   XtUngrabKeyboard(m->pw->shell, CurrentTime);
 }
 
-void menuMapped(Widget menu, XtPointer data, XEvent* ev, Boolean*) {
+void menuMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
   if (ev->type != MapNotify) return;
   MenuCtx* m = static_cast<MenuCtx*>(data);
-  reportRect("popup", menu, m->title->label.c_str());
-  for (auto& e : m->title->entries) {
-    if (e.separator) continue;
-    char what[64];
-    std::snprintf(what, sizeof what, "entry %d", e.id);
-    reportRect(what, e.w, e.label.c_str());
-  }
-  reportLine("ready menu");
+  reportMenuPane(*m->title);
 }
 
 // Highlights entry e of an open menu as if the pointer were on it.
@@ -354,10 +347,3 @@ bool athena::menuKey(vPlatWindow* pw, XKeyEvent* ev) {
   return false;
 }
 
-void athena::reportMenuTitles(vPlatWindow* pw) {
-  for (auto* t : pw->menus) {
-    char what[64];
-    std::snprintf(what, sizeof what, "menu %d", t->id);
-    reportRect(what, t->button, t->label.c_str());
-  }
-}

@@ -37,39 +37,9 @@ void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
     vevent_Key(static_cast<vWindow*>(pw->owner), (unsigned int)ks, ev->xkey.state);
 }
 
-void reportWindow(vPlatWindow* pw) {
-  vWindow* w = static_cast<vWindow*>(pw->owner);
-  reportRect("window", pw->shell, w->name());
-  reportMenuTitles(pw);
-  for (vPlatPane* p : pw->glPanes) reportCanvas(p);
-  for (Control* c : pw->controls) {
-    if (!XtIsManaged(c->box)) continue;
-    char what[64];
-    std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
-    const char* text = !c->tip.empty() ? c->tip.c_str() : c->text.c_str();
-    if (c->kind == KIND_SPINNER) {
-      reportRect(what, c->w, text);
-      std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
-      reportRect(what, c->down, "");
-      std::snprintf(what, sizeof what, "spinup %d %d", c->id, (int)c->kind);
-      reportRect(what, c->up, "");
-    } else {
-      reportRect(what, c->w, text);
-    }
-  }
-  reportLine("ready window");
-}
-
-// Reports the layout once the window is on screen and its canvas has had its
-// first expose (so a capture taken afterwards shows a drawn canvas).
+// Reports the layout once the window is on screen.
 void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
-  vPlatWindow* pw = static_cast<vPlatWindow*>(data);
-  if (ev->type == MapNotify) pw->mapped = true;
-  if (ev->type == UnmapNotify) pw->mapped = false;
-  if (pw->mapped && !pw->reported && reporting()) {
-    pw->reported = true;
-    reportWindow(pw);
-  }
+  followMapping(static_cast<vPlatWindow*>(data), ev);
 }
 
 // Fixes a bar's height to what its controls need, so that only the canvas
@@ -120,7 +90,7 @@ void build(vWindow* w, vPlatWindow* pw) {
 
   std::vector<Widget> bars;
   std::vector<vBaseGLCanvasPane*> canvases;
-  for (vPane* pane : w->_panes()) {
+  for (vPane* pane : w->panes()) {
     switch (pane->paneType()) {
       case PANE_MENU: {
         auto* mp = dynamic_cast<vMenuPane*>(pane);
@@ -168,13 +138,13 @@ void build(vWindow* w, vPlatWindow* pw) {
         XtSetArg(pane[0], XtNshowGrip, False);
         XtSetArg(pane[1], XtNmin, 20);
         createGLArea(gl, pw->top, w->width(), 100, pane, 2);
-        pw->glPanes.push_back(gl->_plat);
+        pw->glPanes.push_back(vFramework::plat(gl));
         break;
       }
     }
   }
   for (Widget b : bars) lockHeight(b);
-  applyPending(pw);
+  showStored(pw);
 
   XtAddEventHandler(pw->top, KeyPressMask, False, windowKey, pw);
   XtAddEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
@@ -204,8 +174,8 @@ void athena::installDelete(Widget shell, void (*fn)(void*), void* data) {
 }
 
 Widget athena::shellOf(vBaseWindow* w) {
-  if (!w || !w->_plat) return nullptr;
-  return w->_plat->shell;
+  if (!w || !vFramework::plat(w)) return nullptr;
+  return vFramework::plat(w)->shell;
 }
 
 void vplat::WindowCreate(vWindow* w) {
@@ -226,7 +196,7 @@ void vplat::WindowShow(vWindow* w, bool show) {
 }
 
 void vplat::WindowDestroy(vWindow* w) {
-  vPlatWindow* pw = w->_plat;
+  vPlatWindow* pw = vFramework::plat(w);
   if (!pw) return;
   hideTip();
   for (vPlatPane* p : pw->glPanes) destroyGL(p);
@@ -244,10 +214,11 @@ void vplat::WindowDestroy(vWindow* w) {
     }
   }
   destroyControls(pw);
-  for (auto* m : pw->menus) delete m;
   delete pw;
-  w->_plat = nullptr;
-  XFlush(app().dpy);
+  vFramework::plat(w) = nullptr;
+  // The server has done it all when this returns (a test counting the
+  // program's X resources may look now).
+  XSync(app().dpy, False);
 }
 
 void vplat::WindowSetTitle(vWindow* w, const char* title) {

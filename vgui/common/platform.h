@@ -7,6 +7,7 @@
 // the end, never by calling application hooks itself.
 #pragma once
 
+#include "common/vframework.h"
 #include "v/vgui.h"
 
 // Framework option -vReportLayout: once a window is mapped, a backend that
@@ -29,15 +30,15 @@ void Quit(int status);
 void CheckEvents();
 
 // --- Windows ---------------------------------------------------------------
-// Creates the backend record (w->_plat). Panes are added afterwards.
+// Creates the backend record (vFramework::plat(w)). Panes are added afterwards.
 void WindowCreate(vWindow* w);
-// Builds the widgets of every pane of w->_panes() in order (top to bottom),
+// Builds the widgets of every pane of w->panes() in order (top to bottom),
 // shows the window, and once each GL canvas's drawing area exists calls its
 // graphicsInit(); then reports its size (Resize) and exposes (Redraw) as they come.
 void WindowShow(vWindow* w, bool show);
-// Destroys the widgets and the backend record and sets w->_plat to null.
+// Destroys the widgets and the backend record and sets vFramework::plat(w) to null.
 // Called by CloseWin and, if still needed, by ~vWindow: the window's panes may
-// already be deleted then (they leave w->_panes() when they are), so a backend
+// already be deleted then (they leave w->panes() when they are), so a backend
 // reaches its pane records through its own bookkeeping, not through the panes.
 void WindowDestroy(vWindow* w);
 void WindowSetTitle(vWindow* w, const char* title);
@@ -63,17 +64,17 @@ int CanvasHeight(const vCanvasPane* c);
 
 // --- Timers ----------------------------------------------------------------
 // Schedules one expiry of t after ms milliseconds (replacing a pending one);
-// the backend calls t->_fired() when it expires.
+// the backend calls vFramework::fired(t) when it expires.
 void TimerSchedule(vTimer* t, long ms);
 void TimerCancel(vTimer* t);
 // Cancels the pending expiry of t until the next window-system event, when
-// the backend calls t->_wake(). Returns false (and changes nothing) when the
+// the backend calls vFramework::wake(t). Returns false (and changes nothing) when the
 // backend cannot wake it that way: the timer then keeps ticking.
 bool TimerDoze(vTimer* t);
 
 // --- Dialogs ---------------------------------------------------------------
 // Shows d (building it from d->commands() the first time, values from
-// d->_controls()) and runs a nested event loop until d->_done; the parent
+// vFramework::controls(d)) and runs a nested event loop until vFramework::dialog(d).done; the parent
 // window takes no input meanwhile. The shared code calls DialogHide after it
 // returns (hiding twice must be harmless).
 void DialogRunModal(vDialog* d);

@@ -196,7 +196,7 @@ bool vControlStore::setText(int id, const char* text) {
 }
 
 void vshared_setValue(vBaseWindow* owner, int id, int val, ItemSetType setType) {
-  vControlStore& store = owner->_controls();
+  vControlStore& store = vFramework::controls(owner);
   switch (setType) {
     case Value:
       if (store.setValue(id, val)) vplat::ControlShowValue(owner, id, store.value(id));
@@ -212,5 +212,5 @@ void vshared_setValue(vBaseWindow* owner, int id, int val, ItemSetType setType) 
 
 void vshared_setString(vBaseWindow* owner, int id, const char* str) {
   if (!str) str = "";
-  if (owner->_controls().setText(id, str)) vplat::ControlShowString(owner, id, str);
+  if (vFramework::controls(owner).setText(id, str)) vplat::ControlShowString(owner, id, str);
 }

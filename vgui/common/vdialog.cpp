@@ -16,7 +16,7 @@ bool endsModalLoop(int id) { return id == CMD_CANCEL || id == CMD_DONE || id == 
 
 // Shows the dialog's message in the controls that carry the main-message attribute.
 void showMainMessage(vDialog* d, const char* msg) {
-  for (const vControl& c : d->_controls().items)
+  for (const vControl& c : vFramework::controls(d).items)
     if (c.role == vControl::Command && (c.attrs & ATTR_MESSAGE)) d->SetString(c.id, msg);
 }
 
@@ -25,30 +25,31 @@ void showMainMessage(vDialog* d, const char* msg) {
 // --- vDialog ------------------------------------------------------------------
 
 vDialog::vDialog(vBaseWindow* parent, int modal, const char* title)
-    : vBaseWindow(title), _parent(parent), _modal(modal) {
+    : vBaseWindow(title), _parent(parent), _modal(modal), _state(new vDialogData) {
   std::snprintf(_title, sizeof _title, "%s", title ? title : "");
   _msg[0] = '\0';
 }
 
 vDialog::~vDialog() {
-  if (_plat) vplat::DialogDestroy(this);
+  if (vFramework::plat(this)) vplat::DialogDestroy(this);
+  delete _state;
 }
 
 void vDialog::AddDialogCmds(CommandObject* cList) {
   if (!cList || _cmds) return;  // a dialog is built from one table
   _cmds = cList;
-  _controls().addCommands(cList);
+  vFramework::controls(this).addCommands(cList);
 }
 
 void vDialog::CancelDialog() {
-  _done = true;
-  _endId = CMD_CANCEL;
-  _endVal = 0;
+  vFramework::dialog(this).done = true;
+  vFramework::dialog(this).endId = CMD_CANCEL;
+  vFramework::dialog(this).endVal = 0;
   vplat::DialogHide(this);
 }
 
 void vDialog::CloseDialog() {
-  _done = true;
+  vFramework::dialog(this).done = true;
   vplat::DialogHide(this);
 }
 
@@ -57,12 +58,12 @@ void vDialog::SetDialogTitle(const char* title) {
 }
 
 void vDialog::DialogCommand(int id, int val, CmdType /*cType*/) {
-  _lastId = id;
-  _lastVal = val;
+  vFramework::dialog(this).lastId = id;
+  vFramework::dialog(this).lastVal = val;
   if (!endsModalLoop(id)) return;
-  _done = true;
-  _endId = id;
-  _endVal = val;
+  vFramework::dialog(this).done = true;
+  vFramework::dialog(this).endId = id;
+  vFramework::dialog(this).endVal = val;
   if (!_modal) vplat::DialogHide(this);
 }
 
@@ -71,7 +72,7 @@ void vDialog::ShowDialog(const char* msg) {
   showMainMessage(this, _msg);
 }
 
-int vDialog::GetValue(int id) { return _controls().value(id); }
+int vDialog::GetValue(int id) { return vFramework::controls(this).value(id); }
 
 void vDialog::SetValue(int id, int val, ItemSetType setType) {
   vshared_setValue(this, id, val, setType);
@@ -89,13 +90,13 @@ vModalDialog::~vModalDialog() = default;
 
 int vModalDialog::ShowModalDialog(const char* msg, int& retval) {
   ShowDialog(msg);
-  _done = false;
-  _endId = 0;
-  _endVal = 0;
+  vFramework::dialog(this).done = false;
+  vFramework::dialog(this).endId = 0;
+  vFramework::dialog(this).endVal = 0;
   vplat::DialogRunModal(this);
   vplat::DialogHide(this);
-  retval = _endVal;
-  return _endId;
+  retval = vFramework::dialog(this).endVal;
+  return vFramework::dialog(this).endId;
 }
 
 // --- vFileSelect --------------------------------------------------------------

@@ -21,7 +21,7 @@ void sendCommand(vBaseWindow* owner, int id, int value, CmdType type) {
 
 void vevent_Control(vBaseWindow* owner, int id, int value) {
   if (!owner) return;
-  vControl* c = owner->_controls().findRole(id, vControl::Command);
+  vControl* c = vFramework::controls(owner).findRole(id, vControl::Command);
   if (!c || !c->sendsCommands() || !c->sensitive) return;
   CmdType type = c->type;
   int sent = value;
@@ -53,7 +53,7 @@ void vevent_Control(vBaseWindow* owner, int id, int value) {
 
 void vevent_SpinnerStep(vBaseWindow* owner, int id, int delta) {
   if (!owner) return;
-  vControl* c = owner->_controls().findRole(id, vControl::Command);
+  vControl* c = vFramework::controls(owner).findRole(id, vControl::Command);
   if (!c || c->type != KIND_SPINNER || !c->sensitive) return;
   long next = static_cast<long>(c->value) + delta;
   if (c->list) {
@@ -73,7 +73,7 @@ void vevent_SpinnerStep(vBaseWindow* owner, int id, int delta) {
 
 void vevent_DefaultButton(vDialog* d) {
   if (!d) return;
-  for (const vControl& c : d->_controls().items) {
+  for (const vControl& c : vFramework::controls(d).items) {
     if (c.role == vControl::Command && (c.attrs & ATTR_DEFAULT_BUTTON) &&
         (c.type == KIND_BUTTON || c.type == KIND_ICON_BUTTON)) {
       int id = c.id;
@@ -86,7 +86,7 @@ void vevent_DefaultButton(vDialog* d) {
 
 void vevent_Menu(vWindow* w, int id) {
   if (!w) return;
-  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  const vControl* c = vFramework::controls(w).findRole(id, vControl::MenuEntry);
   // An entry that is greyed out never sends, whatever the toolkit let through.
   if (!c || !c->sendsCommands() || !c->sensitive) return;
   w->MenuCommand(id);
@@ -109,35 +109,35 @@ constexpr int kDoubleClickPixels = 4;
 
 void vevent_MouseDown(vCanvasPane* c, int x, int y, int button, unsigned int shift, unsigned long timeMs) {
   if (!c || button < 1 || button > 3) return;
-  c->_mouseShift = shift;
-  const bool twice = c->_pressCounted && button == c->_lastPressButton &&
-                     timeMs - c->_lastPressTime <= kDoubleClickMs &&
-                     std::abs(x - c->_lastPressX) <= kDoubleClickPixels &&
-                     std::abs(y - c->_lastPressY) <= kDoubleClickPixels;
+  vFramework::pointer(c).shift = shift;
+  const bool twice = vFramework::pointer(c).pressCounted && button == vFramework::pointer(c).lastPressButton &&
+                     timeMs - vFramework::pointer(c).lastPressTime <= kDoubleClickMs &&
+                     std::abs(x - vFramework::pointer(c).lastPressX) <= kDoubleClickPixels &&
+                     std::abs(y - vFramework::pointer(c).lastPressY) <= kDoubleClickPixels;
   // A third press starts counting afresh.
-  c->_pressCounted = !twice;
-  c->_lastPressButton = button;
-  c->_lastPressX = x;
-  c->_lastPressY = y;
-  c->_lastPressTime = timeMs;
+  vFramework::pointer(c).pressCounted = !twice;
+  vFramework::pointer(c).lastPressButton = button;
+  vFramework::pointer(c).lastPressX = x;
+  vFramework::pointer(c).lastPressY = y;
+  vFramework::pointer(c).lastPressTime = timeMs;
   c->MouseDown(x, y, button);
   if (twice) c->MouseDoubleClick(x, y, button);
 }
 
 void vevent_MouseUp(vCanvasPane* c, int x, int y, int button, unsigned int shift) {
   if (!c || button < 1 || button > 3) return;
-  c->_mouseShift = shift;
+  vFramework::pointer(c).shift = shift;
   c->MouseUp(x, y, button);
 }
 
 void vevent_MouseMove(vCanvasPane* c, int x, int y, int button, unsigned int shift) {
   if (!c) return;
-  c->_mouseShift = shift;
+  vFramework::pointer(c).shift = shift;
   c->MouseMove(x, y, (button >= 1 && button <= 3) ? button : 0);
 }
 
 void vevent_MouseWheel(vCanvasPane* c, int x, int y, int steps, unsigned int shift) {
   if (!c || steps == 0) return;
-  c->_mouseShift = shift;
+  vFramework::pointer(c).shift = shift;
   c->MouseWheel(x, y, steps);
 }

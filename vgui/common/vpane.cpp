@@ -6,11 +6,14 @@
 
 // --- vPane --------------------------------------------------------------------
 
-vPane::vPane(PaneType type) : _type(type) {}
+vPane::vPane(PaneType type) : _type(type), _data(new vPaneData) {}
 
 vPane::~vPane() {
-  if (_parent) _parent->_removePane(this);
+  if (_data->parent) vFramework::removePane(_data->parent, this);
+  delete _data;
 }
+
+vWindow* vPane::parentWindow() const { return _data->parent; }
 
 vMenuPane::vMenuPane(vMenu* menu) : vPane(PANE_MENU), _menu(menu) {}
 
@@ -20,9 +23,11 @@ vStatusPane::vStatusPane(vStatus* status) : vPane(PANE_STATUS), _status(status) 
 
 // --- vCanvasPane --------------------------------------------------------------
 
-vCanvasPane::vCanvasPane(PaneType type) : vPane(type) {}
+vCanvasPane::vCanvasPane(PaneType type) : vPane(type), _pointer(new vPointerData) {}
 
-vCanvasPane::~vCanvasPane() = default;
+vCanvasPane::~vCanvasPane() { delete _pointer; }
+
+unsigned int vCanvasPane::MouseShift() const { return _pointer->shift; }
 
 void vCanvasPane::MouseDown(int, int, int) {}
 void vCanvasPane::MouseUp(int, int, int) {}

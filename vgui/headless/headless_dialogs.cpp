@@ -36,9 +36,9 @@ void ticksWhileOpen(int ticks) {
 
 // Ends d as a user would: its Cancel button, else the window's close box.
 void cancelDialog(vDialog* d) {
-  const vControl* c = d->_controls().findRole(CMD_CANCEL, vControl::Command);
+  const vControl* c = vFramework::controls(d).findRole(CMD_CANCEL, vControl::Command);
   if (c && c->sensitive) vevent_Control(d, CMD_CANCEL, c->tableValue);
-  if (!d->_done) d->CancelDialog();
+  if (!vFramework::dialog(d).done) d->CancelDialog();
 }
 
 void runModalScript(vDialog* d, ScriptItem& item) {
@@ -46,15 +46,15 @@ void runModalScript(vDialog* d, ScriptItem& item) {
     item.action(d);
     return;
   }
-  const vControl* spinner = d->_controls().firstOfType(KIND_SPINNER);
+  const vControl* spinner = vFramework::controls(d).firstOfType(KIND_SPINNER);
   for (int delta : item.steps)
     if (spinner) vevent_SpinnerStep(d, spinner->id, delta);
   if (item.ticks > 0) TickTimers(item.ticks);
-  if (d->_done) return;  // a tick ended it
+  if (vFramework::dialog(d).done) return;  // a tick ended it
   if (item.pressReturn) {
     vevent_DefaultButton(d);
   } else {
-    const vControl* c = d->_controls().findRole(item.button, vControl::Command);
+    const vControl* c = vFramework::controls(d).findRole(item.button, vControl::Command);
     if (c) Click(item.button, d);
   }
 }
@@ -150,14 +150,14 @@ using vheadless::detail::state;
 
 void DialogRunModal(vDialog* d) {
   if (!d) return;
-  if (!d->_plat) {
+  if (!vFramework::plat(d)) {
     auto* p = new vPlatWindow;
     p->owner = d;
     p->dialog = d;
-    d->_plat = p;
+    vFramework::plat(d) = p;
   }
-  d->_plat->title = d->title();
-  d->_plat->shown = true;
+  vFramework::plat(d)->title = d->title();
+  vFramework::plat(d)->shown = true;
   vheadless::detail::buildShownControls(d);
 
   state().dialogLog.push_back(std::string("Modal: ") + d->title());
@@ -174,22 +174,22 @@ void DialogRunModal(vDialog* d) {
     ++state().unscripted;
   }
   // A dialog nobody ended is cancelled, so a test can never hang here.
-  if (!d->_done) vheadless::cancelDialog(d);
+  if (!vFramework::dialog(d).done) vheadless::cancelDialog(d);
   state().openDialogs.pop_back();
   --state().dialogDepth;
 
-  state().modalLog[logIndex].endId = d->_endId;
+  state().modalLog[logIndex].endId = vFramework::dialog(d).endId;
   state().modalLog[logIndex].scripted = scripted;
 }
 
 void DialogHide(vDialog* d) {
-  if (d && d->_plat) d->_plat->shown = false;
+  if (d && vFramework::plat(d)) vFramework::plat(d)->shown = false;
 }
 
 void DialogDestroy(vDialog* d) {
-  if (!d || !d->_plat) return;
-  delete d->_plat;
-  d->_plat = nullptr;
+  if (!d || !vFramework::plat(d)) return;
+  delete vFramework::plat(d);
+  vFramework::plat(d) = nullptr;
 }
 
 int FileSelect(vBaseWindow* /*parent*/, const char* title, const char* caption, char* filename,

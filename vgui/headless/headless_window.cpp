@@ -8,16 +8,16 @@ namespace vheadless {
 namespace detail {
 
 void buildShownControls(vBaseWindow* owner) {
-  if (!owner || !owner->_plat) return;
-  auto& shown = owner->_plat->controls;
+  if (!owner || !vFramework::plat(owner)) return;
+  auto& shown = vFramework::plat(owner)->controls;
   shown.clear();
-  const vControlStore& store = owner->_controls();
+  const vControlStore& store = vFramework::controls(owner);
   for (const vControl& c : store.items) {
     if (shown.count(c.id)) continue;
     const vControl* first = store.find(c.id);
     shown[c.id] = vShownControl{first->value, first->sensitive, first->text};
   }
-  owner->_plat->realized = true;
+  vFramework::plat(owner)->realized = true;
 }
 
 }  // namespace detail
@@ -32,12 +32,12 @@ vBaseWindow* ownerOr(vBaseWindow* owner) {
 
 vControl* commandControl(vBaseWindow* owner, int id) {
   owner = ownerOr(owner);
-  return owner ? owner->_controls().findRole(id, vControl::Command) : nullptr;
+  return owner ? vFramework::controls(owner).findRole(id, vControl::Command) : nullptr;
 }
 
 // The widget shows the new state before the toolkit reports it.
 void showNow(vBaseWindow* owner, int id, int value) {
-  if (owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) vFramework::plat(owner)->controls[id].value = value;
 }
 
 }  // namespace
@@ -52,12 +52,12 @@ int WindowDestroyCount() { return state().destroyCount; }
 
 bool IsShown(vWindow* w) {
   w = w ? w : MainWindow();
-  return w && w->_plat && w->_plat->shown;
+  return w && vFramework::plat(w) && vFramework::plat(w)->shown;
 }
 
 std::string WindowTitle(vWindow* w) {
   w = w ? w : MainWindow();
-  return (w && w->_plat) ? w->_plat->title : std::string();
+  return (w && vFramework::plat(w)) ? vFramework::plat(w)->title : std::string();
 }
 
 int WindowWidth(vWindow* w) {
@@ -72,45 +72,45 @@ int WindowHeight(vWindow* w) {
 
 bool HasControl(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
-  return owner && owner->_controls().find(id);
+  return owner && vFramework::controls(owner).find(id);
 }
 
 int ValueOf(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return 0;
-  if (owner->_plat && owner->_plat->realized) {
-    auto it = owner->_plat->controls.find(id);
-    return it == owner->_plat->controls.end() ? 0 : it->second.value;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) {
+    auto it = vFramework::plat(owner)->controls.find(id);
+    return it == vFramework::plat(owner)->controls.end() ? 0 : it->second.value;
   }
-  return owner->_controls().value(id);
+  return vFramework::controls(owner).value(id);
 }
 
 std::string StringOf(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return std::string();
-  if (owner->_plat && owner->_plat->realized) {
-    auto it = owner->_plat->controls.find(id);
-    return it == owner->_plat->controls.end() ? std::string() : it->second.text;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) {
+    auto it = vFramework::plat(owner)->controls.find(id);
+    return it == vFramework::plat(owner)->controls.end() ? std::string() : it->second.text;
   }
-  const vControl* c = owner->_controls().find(id);
+  const vControl* c = vFramework::controls(owner).find(id);
   return c ? c->text : std::string();
 }
 
 bool IsSensitive(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return false;
-  if (owner->_plat && owner->_plat->realized) {
-    auto it = owner->_plat->controls.find(id);
-    return it != owner->_plat->controls.end() && it->second.sensitive;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) {
+    auto it = vFramework::plat(owner)->controls.find(id);
+    return it != vFramework::plat(owner)->controls.end() && it->second.sensitive;
   }
-  const vControl* c = owner->_controls().find(id);
+  const vControl* c = vFramework::controls(owner).find(id);
   return c && c->sensitive;
 }
 
 bool MenuSensitive(int id, vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return false;
-  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  const vControl* c = vFramework::controls(w).findRole(id, vControl::MenuEntry);
   return c && c->sensitive;
 }
 
@@ -155,7 +155,7 @@ bool StepSpinner(int id, int delta, vBaseWindow* owner) {
 bool ChooseMenu(int id, vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return false;
-  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  const vControl* c = vFramework::controls(w).findRole(id, vControl::MenuEntry);
   if (!c || !c->sensitive || !c->sendsCommands()) return false;
   vevent_Menu(w, id);
   return true;
@@ -178,19 +178,19 @@ namespace vplat {
 using vheadless::detail::state;
 
 void WindowCreate(vWindow* w) {
-  if (!w || w->_plat) return;
+  if (!w || vFramework::plat(w)) return;
   auto* p = new vPlatWindow;
   p->owner = w;
   p->window = w;
   p->title = w->name();
-  w->_plat = p;
+  vFramework::plat(w) = p;
   state().windows.push_back(w);
 }
 
 void WindowShow(vWindow* w, bool show) {
   if (!w) return;
-  if (!w->_plat) WindowCreate(w);
-  vPlatWindow* p = w->_plat;
+  if (!vFramework::plat(w)) WindowCreate(w);
+  vPlatWindow* p = vFramework::plat(w);
   p->shown = show;
   if (!show || p->realized) return;
   vheadless::detail::buildShownControls(w);
@@ -199,32 +199,32 @@ void WindowShow(vWindow* w, bool show) {
 }
 
 void WindowDestroy(vWindow* w) {
-  if (!w || !w->_plat) return;
+  if (!w || !vFramework::plat(w)) return;
   vheadless::detail::dropCanvases(w);
   auto& list = state().windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
-  delete w->_plat;
-  w->_plat = nullptr;
+  delete vFramework::plat(w);
+  vFramework::plat(w) = nullptr;
   ++state().destroyCount;
 }
 
 void WindowSetTitle(vWindow* w, const char* title) {
-  if (w && w->_plat) w->_plat->title = title ? title : "";
+  if (w && vFramework::plat(w)) vFramework::plat(w)->title = title ? title : "";
 }
 
 // Before realisation there is nothing on screen: the store alone holds the
 // state, and realisation copies it.
 void ControlShowValue(vBaseWindow* owner, int id, int value) {
-  if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
+  if (owner && vFramework::plat(owner) && vFramework::plat(owner)->realized) vFramework::plat(owner)->controls[id].value = value;
 }
 
 void ControlShowSensitive(vBaseWindow* owner, int id, int on) {
-  if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].sensitive = on;
+  if (owner && vFramework::plat(owner) && vFramework::plat(owner)->realized) vFramework::plat(owner)->controls[id].sensitive = on;
 }
 
 void ControlShowString(vBaseWindow* owner, int id, const char* text) {
-  if (owner && owner->_plat && owner->_plat->realized)
-    owner->_plat->controls[id].text = text ? text : "";
+  if (owner && vFramework::plat(owner) && vFramework::plat(owner)->realized)
+    vFramework::plat(owner)->controls[id].text = text ? text : "";
 }
 
 }  // namespace vplat

@@ -145,7 +145,7 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
   listenForKeys(s->form, s);
   XtAddEventHandler(pw->shell, StructureNotifyMask, False, dialogMapped, s);
   XmAddWMProtocolCallback(pw->shell, app().wmDelete, closeByWM, s);
-  applyPending(pw);
+  showStored(pw);
   pw->built = true;
 }
 
@@ -157,18 +157,18 @@ void vplat::DialogRunModal(vDialog* d) {
   auto* s = static_cast<DialogState*>(pw->modal);
   for (Control* c : pw->controls)
     if (c->cmd && (c->cmd->attrs & ATTR_MESSAGE)) showString(c, d->message());
-  d->_done = false;
-  runModal(s->form, &d->_done, shellOf(d->parent()));
-  reportLine("closed dialog %d", d->_endId);
+  vFramework::dialog(d).done = false;
+  runModal(s->form, &vFramework::dialog(d).done, shellOf(d->parent()));
+  reportLine("closed dialog %d", vFramework::dialog(d).endId);
 }
 
 void vplat::DialogHide(vDialog* d) {
-  vPlatWindow* pw = d->_plat;
+  vPlatWindow* pw = vFramework::plat(d);
   if (pw && pw->top && XtIsManaged(pw->top)) XtUnmanageChild(pw->top);
 }
 
 void vplat::DialogDestroy(vDialog* d) {
-  vPlatWindow* pw = d->_plat;
+  vPlatWindow* pw = vFramework::plat(d);
   if (!pw) return;
   auto* s = static_cast<DialogState*>(pw->modal);
   if (pw->shell) {
@@ -188,5 +188,5 @@ void vplat::DialogDestroy(vDialog* d) {
   destroyControls(pw);
   delete s;
   delete pw;
-  d->_plat = nullptr;
+  vFramework::plat(d) = nullptr;
 }

@@ -49,14 +49,7 @@ bool viewable(Widget w) {
 void reportPane(MenuCtx* m) {
   if (m->reported || !viewable(m->title->menu)) return;
   m->reported = true;
-  reportRect("popup", m->title->menu, m->title->label.c_str());
-  for (auto& e : m->title->entries) {
-    if (e.separator) continue;
-    char what[64];
-    std::snprintf(what, sizeof what, "entry %d", e.id);
-    reportRect(what, e.w, e.label.c_str());
-  }
-  reportLine("ready menu");
+  reportMenuPane(*m->title);
 }
 
 // The panes of one menu bar share a menu shell: a pane is on screen once both
@@ -174,10 +167,3 @@ void motif::forgetMenus(vPlatWindow* pw) {
   }
 }
 
-void motif::reportMenuTitles(vPlatWindow* pw) {
-  for (auto* t : pw->menus) {
-    char what[64];
-    std::snprintf(what, sizeof what, "menu %d", t->id);
-    reportRect(what, t->button, t->label.c_str());
-  }
-}

@@ -32,18 +32,6 @@ void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
   vevent_Key(static_cast<vWindow*>(pw->owner), (unsigned int)ks, ev->xkey.state);
 }
 
-void reportWindow(vPlatWindow* pw) {
-  vWindow* w = static_cast<vWindow*>(pw->owner);
-  reportRect("window", pw->shell, w->name());
-  reportMenuTitles(pw);
-  for (vPlatPane* p : pw->glPanes) reportCanvas(p);
-  for (Control* c : pw->controls) {
-    if (!XtIsManaged(c->box)) continue;
-    reportControl(c, !c->tip.empty() ? c->tip.c_str() : c->text.c_str());
-  }
-  reportLine("ready window");
-}
-
 // Reports the layout once the window is on screen.
 void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
   vPlatWindow* pw = static_cast<vPlatWindow*>(data);
@@ -57,11 +45,7 @@ void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
     if (focus == PointerRoot || focus == None)
       XSetInputFocus(app().dpy, XtWindow(pw->shell), RevertToPointerRoot, CurrentTime);
   }
-  if (ev->type == UnmapNotify) pw->mapped = false;
-  if (pw->mapped && !pw->reported && reporting()) {
-    pw->reported = true;
-    reportWindow(pw);
-  }
+  followMapping(pw, ev);
 }
 
 Widget makeBar(const char* name, Widget parent) {
@@ -110,7 +94,7 @@ void build(vWindow* w, vPlatWindow* pw) {
   std::vector<Widget> panes;
   int canvasAt = -1;
   std::vector<vBaseGLCanvasPane*> canvases;
-  for (vPane* pane : w->_panes()) {
+  for (vPane* pane : w->panes()) {
     switch (pane->paneType()) {
       case PANE_MENU: {
         auto* mp = dynamic_cast<vMenuPane*>(pane);
@@ -180,7 +164,7 @@ void build(vWindow* w, vPlatWindow* pw) {
         if (!gl) break;
         canvases.push_back(gl);
         Widget area = createGLArea(gl, pw->top, w->width(), 100, nullptr, 0);
-        pw->glPanes.push_back(gl->_plat);
+        pw->glPanes.push_back(vFramework::plat(gl));
         if (canvasAt < 0) canvasAt = (int)panes.size();
         panes.push_back(area);
         break;
@@ -188,7 +172,7 @@ void build(vWindow* w, vPlatWindow* pw) {
     }
   }
   attach(panes, canvasAt);
-  applyPending(pw);
+  showStored(pw);
 
   XtAddEventHandler(pw->top, KeyPressMask, False, windowKey, pw);
   XtAddEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
@@ -223,7 +207,7 @@ void vplat::WindowShow(vWindow* w, bool show) {
 }
 
 void vplat::WindowDestroy(vWindow* w) {
-  vPlatWindow* pw = w->_plat;
+  vPlatWindow* pw = vFramework::plat(w);
   if (!pw) return;
   for (vPlatPane* p : pw->glPanes) destroyGL(p);
   forgetMenus(pw);
@@ -239,10 +223,11 @@ void vplat::WindowDestroy(vWindow* w) {
     }
   }
   destroyControls(pw);
-  for (auto* m : pw->menus) delete m;
   delete pw;
-  w->_plat = nullptr;
-  XFlush(app().dpy);
+  vFramework::plat(w) = nullptr;
+  // The server has done it all when this returns (a test counting the
+  // program's X resources may look now).
+  XSync(app().dpy, False);
 }
 
 void vplat::WindowSetTitle(vWindow* w, const char* title) {

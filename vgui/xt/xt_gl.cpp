@@ -45,7 +45,7 @@ std::set<const vPlatPane*>& livePanes() {
 }
 
 vPlatPane* live(const vCanvasPane* c) {
-  vPlatPane* p = c->_plat;
+  vPlatPane* p = vFramework::plat(c);
   return p && livePanes().count(p) ? p : nullptr;
 }
 
@@ -264,7 +264,7 @@ Widget vxt::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int hei
   if (!p) {
     p = new vPlatPane;
     livePanes().insert(p);
-    c->_plat = p;
+    vFramework::plat(c) = p;
   }
   p->canvas = c;
   Display* dpy = app().dpy;
@@ -301,10 +301,19 @@ void vxt::destroyGL(vPlatPane* p) {
   livePanes().erase(p);
   Display* dpy = app().dpy;
   if (p->ctx) {
+    // The kept frame's buffers belong to the context: deleted with it current.
+    if (p->keepFbo && p->area && XtIsRealized(p->area) && glXMakeCurrent(dpy, XtWindow(p->area), p->ctx)) {
+      glDeleteFramebuffers(1, &p->keepFbo);
+      glDeleteRenderbuffers(1, &p->keepRb);
+    }
+    p->keepFbo = p->keepRb = 0;
     if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
     glXDestroyContext(dpy, p->ctx);
   }
   if (p->area) ((GLAreaWidget)p->area)->gl.canvas = nullptr;
+  // The window that uses it goes next (its widget is destroyed with the
+  // window's): a freed colormap leaves it on the default one until then.
+  if (p->cmap != None) XFreeColormap(dpy, p->cmap);
   if (p->vi) XFree(p->vi);
   delete p;
 }

@@ -5,6 +5,8 @@
 #include "v/v_defs.h"
 #include "v/vwindow.h"
 
+struct vDialogData;  // the framework's record of a dialog's modal state
+
 class vDialog : public vBaseWindow {
  public:
   vDialog(vBaseWindow* parent, int modal = 0, const char* title = "");
@@ -27,19 +29,16 @@ class vDialog : public vBaseWindow {
   const char* message() const { return _msg; }
   bool isModal() const { return _modal != 0; }
 
-  // For the framework and its backends only.
-  bool _done = false;
-  int _endId = 0;    // control that ended the modal loop
-  int _endVal = 0;   // and the value it sent
-  int _lastId = 0;   // last command received by DialogCommand
-  int _lastVal = 0;
-
  protected:
   vBaseWindow* _parent;
   CommandObject* _cmds = nullptr;
   int _modal;
   char _title[256];
   char _msg[1024];
+
+ private:
+  friend struct vFramework;
+  vDialogData* _state;
 };
 
 class vModalDialog : public vDialog {

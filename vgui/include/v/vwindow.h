@@ -7,8 +7,8 @@
 #include "v/v_defs.h"
 
 class vPane;
-struct vControlStore;  // defined by the framework's shared code
-struct vPlatWindow;    // backend record of a window or dialog
+struct vWindowData;  // the framework's own record of a window or dialog
+struct vFramework;   // the framework's access to it
 
 // Anything that owns controls: command windows and dialogs.
 class vBaseWindow {
@@ -20,15 +20,12 @@ class vBaseWindow {
 
   const char* name() const { return _name; }
 
-  // Shared bookkeeping, for the framework and its backends only.
-  vControlStore& _controls() { return *_store; }
-  vPlatWindow* _plat = nullptr;
-
  protected:
   char _name[256];
 
  private:
-  vControlStore* _store;
+  friend struct vFramework;
+  vWindowData* _data;
 };
 
 class vWindow : public vBaseWindow {
@@ -51,12 +48,15 @@ class vWindow : public vBaseWindow {
 
   int width() const { return _width; }
   int height() const { return _height; }
-  const std::vector<vPane*>& _panes() const { return _paneList; }
-  // A pane being deleted leaves its window's list (panes are owned by the
-  // application's window class, which may delete them before this base).
-  void _removePane(vPane* pane);
+  // The panes added, in order.
+  const std::vector<vPane*>& panes() const { return _paneList; }
 
  private:
+  friend struct vFramework;
+  // A pane being deleted leaves its window's list (panes are owned by the
+  // application's window class, which may delete them before this base).
+  void removePane(vPane* pane);
+
   int _width, _height;
   std::vector<vPane*> _paneList;
 };
