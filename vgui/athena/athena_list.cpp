@@ -126,12 +126,12 @@ int vplat::ListSelect(vBaseWindow* parent, const char* title, const char* prompt
   s.onReturn = [&s]() { finish(&s, true); };
   s.onEscape = [&s]() { finish(&s, false); };
   s.onKey = [&s](KeySym ks) {
-    int n = (int)s.rows.size();
+    int rows = (int)s.rows.size();
     int i = s.current;
-    if (ks == XK_Down || ks == XK_KP_Down) i = i < 0 ? 0 : (i + 1 < n ? i + 1 : i);
+    if (ks == XK_Down || ks == XK_KP_Down) i = i < 0 ? 0 : (i + 1 < rows ? i + 1 : i);
     else if (ks == XK_Up || ks == XK_KP_Up) i = i < 0 ? 0 : (i > 0 ? i - 1 : 0);
     else if (ks == XK_Home) i = 0;
-    else if (ks == XK_End) i = n - 1;
+    else if (ks == XK_End) i = rows - 1;
     else return;
     mark(&s, i);
   };

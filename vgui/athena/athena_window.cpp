@@ -134,10 +134,10 @@ void build(vWindow* w, vPlatWindow* pw) {
         auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
         if (!gl) break;
         canvases.push_back(gl);
-        Arg pane[2];
-        XtSetArg(pane[0], XtNshowGrip, False);
-        XtSetArg(pane[1], XtNmin, 20);
-        createGLArea(gl, pw->top, w->width(), 100, pane, 2);
+        Arg inPaned[2];
+        XtSetArg(inPaned[0], XtNshowGrip, False);
+        XtSetArg(inPaned[1], XtNmin, 20);
+        createGLArea(gl, pw->top, w->width(), 100, inPaned, 2);
         pw->glPanes.push_back(vFramework::plat(gl));
         break;
       }
@@ -182,18 +182,7 @@ void vplat::WindowCreate(vWindow* w) {
   platOf(w);
 }
 
-void vplat::WindowShow(vWindow* w, bool show) {
-  vPlatWindow* pw = platOf(w);
-  if (show) {
-    if (!pw->built) {
-      build(w, pw);
-      return;
-    }
-    XtMapWidget(pw->shell);
-  } else if (pw->built) {
-    XtUnmapWidget(pw->shell);
-  }
-}
+void vplat::WindowShow(vWindow* w, bool show) { showWindow(platOf(w), show, build); }
 
 void vplat::WindowDestroy(vWindow* w) {
   vPlatWindow* pw = vFramework::plat(w);
@@ -221,11 +210,4 @@ void vplat::WindowDestroy(vWindow* w) {
   XSync(app().dpy, False);
 }
 
-void vplat::WindowSetTitle(vWindow* w, const char* title) {
-  vPlatWindow* pw = platOf(w);
-  if (!pw->shell || app().userTitle) return;
-  Arg a[2];
-  XtSetArg(a[0], XtNtitle, title);
-  XtSetArg(a[1], XtNiconName, title);
-  XtSetValues(pw->shell, a, 2);
-}
+void vplat::WindowSetTitle(vWindow* w, const char* title) { setWindowTitle(platOf(w), title); }

@@ -193,18 +193,7 @@ void vplat::WindowCreate(vWindow* w) {
   platOf(w);
 }
 
-void vplat::WindowShow(vWindow* w, bool show) {
-  vPlatWindow* pw = platOf(w);
-  if (show) {
-    if (!pw->built) {
-      build(w, pw);
-      return;
-    }
-    XtMapWidget(pw->shell);
-  } else if (pw->built) {
-    XtUnmapWidget(pw->shell);
-  }
-}
+void vplat::WindowShow(vWindow* w, bool show) { showWindow(platOf(w), show, build); }
 
 void vplat::WindowDestroy(vWindow* w) {
   vPlatWindow* pw = vFramework::plat(w);
@@ -230,11 +219,4 @@ void vplat::WindowDestroy(vWindow* w) {
   XSync(app().dpy, False);
 }
 
-void vplat::WindowSetTitle(vWindow* w, const char* title) {
-  vPlatWindow* pw = platOf(w);
-  if (!pw->shell || app().userTitle) return;
-  Arg a[2];
-  XtSetArg(a[0], XmNtitle, title);
-  XtSetArg(a[1], XmNiconName, title);
-  XtSetValues(pw->shell, a, 2);
-}
+void vplat::WindowSetTitle(vWindow* w, const char* title) { setWindowTitle(platOf(w), title); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <X11/Shell.h>
+
 #include "common/vcontrolstore.h"
 #include "xt_shared.h"
 
@@ -118,6 +120,31 @@ void reportWindow(Record* pw) {
   for (auto* c : pw->controls)
     if (XtIsManaged(c->box)) reportControl(c, !c->tip.empty() ? c->tip.c_str() : c->text.c_str());
   reportLine("ready window");
+}
+
+// Shows a command window (building its widgets the first time) or hides it.
+template <class Record>
+void showWindow(Record* pw, bool show, void (*build)(vWindow*, Record*)) {
+  if (show) {
+    if (!pw->built) {
+      build(static_cast<vWindow*>(pw->owner), pw);
+      return;
+    }
+    XtMapWidget(pw->shell);
+  } else if (pw->built) {
+    XtUnmapWidget(pw->shell);
+  }
+}
+
+// Gives a command window's shell its title (and icon name), unless the user
+// chose one.
+template <class Record>
+void setWindowTitle(Record* pw, const char* title) {
+  if (!pw->shell || app().userTitle) return;
+  Arg a[2];
+  XtSetArg(a[0], XtNtitle, title);
+  XtSetArg(a[1], XtNiconName, title);
+  XtSetValues(pw->shell, a, 2);
 }
 
 // Follows the mapping of a command window's shell (a StructureNotify
