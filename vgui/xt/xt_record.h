@@ -7,7 +7,6 @@
 // argument-dependent lookup in the backend's namespace).
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
