@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/edge_runs.h"
 #include "scene/render.h"
 #include "scene/scene.h"
 
@@ -400,6 +401,13 @@ struct SceneDrawCache {
   GLuint lineBuffer = 0;  // per edge two vertices (node, other end, colour)
   GLuint lineTexture = 0;  // the same ints, read by the cylinders
   GLsizei edgeCount = 0;
+  // Straight runs of edges drawn as one line each, while the positions drawn
+  // keep them straight (checked whenever new positions come).
+  GLuint runBuffer = 0, runTexture = 0;  // as lineBuffer, a run per line
+  GLsizei runLineCount = 0;              // 0: no run of two edges or more
+  EdgeRuns runs;  // their nodes (the lines themselves are on the GL side)
+  bool runsStraight = false;
+  unsigned runsCheckedFor = 0;
   GLuint sideBuffer = 0, sideIndices = 0;  // per side vertex: position, normal, colour
   GLsizei sideIndexCount = 0;
   std::vector<GLint> sideNodes;   // node of every side vertex
@@ -416,14 +424,19 @@ struct SceneDrawCache {
     last.clear();
     topologyValid = false;
     lineBuffer = sideBuffer = sideIndices = lineTexture = 0;
+    runBuffer = runTexture = 0;
+    runLineCount = 0;
+    runs = EdgeRuns();
+    runsStraight = false;
     sidesBuiltFor = 0;
   }
   void Delete() {
     glDeleteTextures(3, nodeTexture);
     glDeleteBuffers(3, nodeBuffer);
-    GLuint b[3] = {lineBuffer, sideBuffer, sideIndices};
-    glDeleteBuffers(3, b);
-    glDeleteTextures(1, &lineTexture);
+    GLuint b[4] = {lineBuffer, sideBuffer, sideIndices, runBuffer};
+    glDeleteBuffers(4, b);
+    GLuint t[2] = {lineTexture, runTexture};
+    glDeleteTextures(2, t);
     Forget();
   }
 };
@@ -624,6 +637,23 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
 
 bool ValidNode(const def_scene& s, int i) { return i >= 0 && i < s.nbrNodes; }
 
+// Lines (node, other node, colour; 3 ints each) into a buffer of two
+// vertices a line, (node, other node, colour) and (other node, node,
+// colour); returns the number of lines.
+GLsizei UploadLines(GLuint buffer, const std::vector<int>& lines) {
+  std::vector<GLint> vertices;
+  vertices.reserve(2 * lines.size());
+  for (size_t k = 0; k + 2 < lines.size(); k += 3) {
+    const GLint v[6] = {lines[k], lines[k + 1], lines[k + 2], lines[k + 1], lines[k], lines[k + 2]};
+    vertices.insert(vertices.end(), v, v + 6);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLint)),
+               vertices.empty() ? nullptr : vertices.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += static_cast<long>(vertices.size() * sizeof(GLint));
+  return static_cast<GLsizei>(vertices.size() / 6);
+}
+
 void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   if (c.topologyValid && c.edgesFrom == s.edges && c.edgesCount == s.nbrEdges &&
       c.sidesFrom == s.sides && c.sidesCount == s.nbrSides && c.topologyNodes == s.nbrNodes)
@@ -634,20 +664,31 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
     glGenBuffers(1, &c.sideBuffer);
     glGenBuffers(1, &c.sideIndices);
   }
-  std::vector<GLint> lines;
-  lines.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 6);
+  std::vector<int> edgeList;  // node, other node, colour
+  edgeList.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 3);
   for (int i = 0; i < s.nbrEdges && s.edges != nullptr; ++i) {
     const def_edge& e = s.edges[i];
     if (!ValidNode(s, e.node1) || !ValidNode(s, e.node2)) continue;
-    const GLint colour = SafeColourIndex(e.color);
-    const GLint v[6] = {e.node1, e.node2, colour, e.node2, e.node1, colour};
-    lines.insert(lines.end(), v, v + 6);
+    edgeList.insert(edgeList.end(), {e.node1, e.node2, SafeColourIndex(e.color)});
   }
-  glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(GLint)),
-               lines.empty() ? nullptr : lines.data(), GL_STATIC_DRAW);
-  FASTDRAW_STATS.bytesUploaded += static_cast<long>(lines.size() * sizeof(GLint));
-  c.edgeCount = static_cast<GLsizei>(lines.size() / 6);
+  c.edgeCount = UploadLines(c.lineBuffer, edgeList);
+
+  FindEdgeRuns(edgeList, s.nodes, s.nbrNodes, c.runs);
+  std::vector<int>().swap(edgeList);
+  c.runLineCount = 0;
+  if (c.runs.edgesInRuns > 0) {
+    if (c.runBuffer == 0) {
+      glGenBuffers(1, &c.runBuffer);
+      glGenTextures(1, &c.runTexture);
+    }
+    c.runLineCount = UploadLines(c.runBuffer, c.runs.lines);
+  }
+  std::vector<int>().swap(c.runs.lines);
+  c.runs.runNodes.shrink_to_fit();
+  c.runs.runStarts.shrink_to_fit();
+  // Found at the positions the scene holds now.
+  c.runsStraight = true;
+  c.runsCheckedFor = c.positionsGeneration;
 
   // Sides: their vertices fanning out from the first; positions and normals
   // are written by UpdateSides.
@@ -689,7 +730,6 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   ++FASTDRAW_STATS.topologyUploads;
   // The buffers are on the GL side now; a model just read has also left
   // freed reading memory behind: both go back to the system.
-  std::vector<GLint>().swap(lines);
   std::vector<GLuint>().swap(indices);
   malloc_trim(0);
 }
@@ -911,11 +951,23 @@ bool FastTrace(def_scene& s) {
   }
 
   if (edges && c.edgeCount > 0) {
+    // Straight runs as single lines while the positions drawn keep them
+    // straight (a mode moved by the shader bends them: edge by edge then).
+    if (c.runLineCount > 0 && c.content == SceneDrawCache::kPositions &&
+        c.runsCheckedFor != c.positionsGeneration) {
+      c.runsStraight = EdgeRunsStraight(c.runs, s.nodes);
+      c.runsCheckedFor = c.positionsGeneration;
+    }
+    const bool asRuns = c.runLineCount > 0 && c.content == SceneDrawCache::kPositions && c.runsStraight;
+    const GLuint lineBuffer = asRuns ? c.runBuffer : c.lineBuffer;
+    const GLuint lineTexture = asRuns ? c.runTexture : c.lineTexture;
+    const GLsizei lineCount = asRuns ? c.runLineCount : c.edgeCount;
+    FASTDRAW_STATS.edgeLines = lineCount;
     const float r = std::fabs(static_cast<float>(EdgeRadius) * ppu);
     if (r < kEdgeLineBelow) {
       const ProgramInfo& p = gContext.programs[kLineProgram];
       SetCommonUniforms(p, mv, pr, nm, modal);
-      glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
+      glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 3, GL_INT, 3 * sizeof(GLint), nullptr);
       // Whole pixels wide, at least as wide as the cylinder; the share of
@@ -924,7 +976,7 @@ bool FastTrace(def_scene& s) {
       const float width = 2.0f * r < 1.0f ? 1.0f : std::ceil(2.0f * r);
       SetFade(p, std::fmin(1.0f, 2.0f * r / width));
       glLineWidth(width);
-      glDrawArrays(GL_LINES, 0, 2 * c.edgeCount);
+      glDrawArrays(GL_LINES, 0, 2 * lineCount);
       glLineWidth(1.0f);
       FASTDRAW_STATS.edgeLevel = 0;
     } else {
@@ -935,9 +987,9 @@ bool FastTrace(def_scene& s) {
       glUniform1i(p.cylinder, 1);
       glUniform1f(p.radius, static_cast<float>(EdgeRadius));
       glActiveTexture(GL_TEXTURE4);
-      glBindTexture(GL_TEXTURE_BUFFER, c.lineTexture);
-      glTexBuffer(GL_TEXTURE_BUFFER, GL_R32I, c.lineBuffer);
-      MeshDraw(p, m, c.edgeCount);
+      glBindTexture(GL_TEXTURE_BUFFER, lineTexture);
+      glTexBuffer(GL_TEXTURE_BUFFER, GL_R32I, lineBuffer);
+      MeshDraw(p, m, lineCount);
       FASTDRAW_STATS.edgeLevel = coarse ? 1 : 2;
     }
     DisableAttributes();
