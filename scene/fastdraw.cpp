@@ -835,6 +835,26 @@ void SetCommonUniforms(const ProgramInfo& p, const float mv[16], const float pr[
   glUniform4fv(p.matSpe, 1, specular);
 }
 
+// Large draws go in pieces with a flush after each: llvmpipe keeps the memory
+// of the largest batch of primitives it was given to draw at once (tens of
+// megabytes for a few hundred thousand lines) and handles smaller batches
+// faster as well. Pieces hold whole primitives; gl_VertexID counts from the
+// start of the whole draw, as the mesh program needs.
+constexpr GLsizei kPiecePrimitives = 8192;
+
+void DrawInPieces(GLenum mode, GLsizei perPrimitive, GLsizei vertices, bool indexed = false) {
+  const GLsizei piece = kPiecePrimitives * perPrimitive;
+  for (GLsizei first = 0; first < vertices; first += piece) {
+    const GLsizei count = vertices - first < piece ? vertices - first : piece;
+    if (indexed)
+      glDrawElements(mode, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
+    else
+      glDrawArrays(mode, first, count);
+    if (count == piece) glFlush();
+  }
+}
+
 // The mesh program reads everything from buffer textures; one enabled array
 // (a single vec4 for every vertex) makes the draw valid in every profile.
 void MeshDraw(const ProgramInfo& p, const Mesh& m, GLsizei elements) {
@@ -844,7 +864,7 @@ void MeshDraw(const ProgramInfo& p, const Mesh& m, GLsizei elements) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
   glVertexAttribDivisor(0, 1);
-  glDrawArrays(GL_TRIANGLES, 0, m.count * elements);
+  DrawInPieces(GL_TRIANGLES, 3, m.count * elements);
 }
 
 void DisableAttributes() {
@@ -933,7 +953,7 @@ bool FastTrace(def_scene& s) {
       glBindBuffer(GL_ARRAY_BUFFER, c.nodeBuffer[0]);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-      glDrawArrays(GL_POINTS, 0, c.content == SceneDrawCache::kNothing ? 0 : s.nbrNodes);
+      DrawInPieces(GL_POINTS, 1, c.content == SceneDrawCache::kNothing ? 0 : s.nbrNodes);
       glDisable(GL_POINT_SPRITE);
       glDisable(GL_PROGRAM_POINT_SIZE);
       FASTDRAW_STATS.nodeLevel = 0;
@@ -976,7 +996,7 @@ bool FastTrace(def_scene& s) {
       const float width = 2.0f * r < 1.0f ? 1.0f : std::ceil(2.0f * r);
       SetFade(p, std::fmin(1.0f, 2.0f * r / width));
       glLineWidth(width);
-      glDrawArrays(GL_LINES, 0, 2 * lineCount);
+      DrawInPieces(GL_LINES, 2, 2 * lineCount);
       glLineWidth(1.0f);
       FASTDRAW_STATS.edgeLevel = 0;
     } else {
@@ -1008,7 +1028,7 @@ bool FastTrace(def_scene& s) {
     glEnableVertexAttribArray(2);
     glVertexAttribIPointer(2, 1, GL_INT, sizeof(SideVertex), reinterpret_cast<const void*>(offsetof(SideVertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sideIndices);
-    glDrawElements(GL_TRIANGLES, c.sideIndexCount, GL_UNSIGNED_INT, nullptr);
+    DrawInPieces(GL_TRIANGLES, 3, c.sideIndexCount, true);
     DisableAttributes();
   }
 
