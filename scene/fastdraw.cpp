@@ -405,6 +405,7 @@ struct SceneDrawCache {
   // keep them straight (checked whenever new positions come).
   GLuint runBuffer = 0, runTexture = 0;  // as lineBuffer, a run per line
   GLsizei runLineCount = 0;              // 0: no run of two edges or more
+  bool runsFound = false;                // looked for since the edges were read
   EdgeRuns runs;  // their nodes (the lines themselves are on the GL side)
   bool runsStraight = false;
   unsigned runsCheckedFor = 0;
@@ -426,6 +427,7 @@ struct SceneDrawCache {
     lineBuffer = sideBuffer = sideIndices = lineTexture = 0;
     runBuffer = runTexture = 0;
     runLineCount = 0;
+    runsFound = false;
     runs = EdgeRuns();
     runsStraight = false;
     sidesBuiltFor = 0;
@@ -583,6 +585,7 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
           }
         Upload(c.nodeBuffer[k], gScratch);
       }
+      std::vector<float>().swap(gScratch);
       c.content = SceneDrawCache::kMode;
       c.modeSerial = m.modeSerial;
       for (int k = 0; k < 3; ++k) c.modeArrays[k] = arrays[k];
@@ -623,6 +626,7 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
     std::memcpy(&gScratch[4 * static_cast<size_t>(i)], l, 3 * sizeof(float));
   }
   Upload(c.nodeBuffer[0], gScratch);
+  std::vector<float>().swap(gScratch);
   if (c.content != SceneDrawCache::kPositions) {
     // The other two stay empty-sized but valid for the buffer textures.
     gScratch.assign(4, 0.0f);
@@ -636,6 +640,18 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
 }
 
 bool ValidNode(const def_scene& s, int i) { return i >= 0 && i < s.nbrNodes; }
+
+// The edges naming nodes of the scene: node, other node, colour index.
+std::vector<int> EdgeList(const def_scene& s) {
+  std::vector<int> list;
+  list.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 3);
+  for (int i = 0; i < s.nbrEdges && s.edges != nullptr; ++i) {
+    const def_edge& e = s.edges[i];
+    if (!ValidNode(s, e.node1) || !ValidNode(s, e.node2)) continue;
+    list.insert(list.end(), {e.node1, e.node2, SafeColourIndex(e.color)});
+  }
+  return list;
+}
 
 // Lines (node, other node, colour; 3 ints each) into a buffer of two
 // vertices a line, (node, other node, colour) and (other node, node,
@@ -664,31 +680,11 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
     glGenBuffers(1, &c.sideBuffer);
     glGenBuffers(1, &c.sideIndices);
   }
-  std::vector<int> edgeList;  // node, other node, colour
-  edgeList.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 3);
-  for (int i = 0; i < s.nbrEdges && s.edges != nullptr; ++i) {
-    const def_edge& e = s.edges[i];
-    if (!ValidNode(s, e.node1) || !ValidNode(s, e.node2)) continue;
-    edgeList.insert(edgeList.end(), {e.node1, e.node2, SafeColourIndex(e.color)});
-  }
-  c.edgeCount = UploadLines(c.lineBuffer, edgeList);
-
-  FindEdgeRuns(edgeList, s.nodes, s.nbrNodes, c.runs);
-  std::vector<int>().swap(edgeList);
+  c.edgeCount = UploadLines(c.lineBuffer, EdgeList(s));
+  // Straight runs are looked for when positions are drawn as stored.
+  c.runsFound = false;
   c.runLineCount = 0;
-  if (c.runs.edgesInRuns > 0) {
-    if (c.runBuffer == 0) {
-      glGenBuffers(1, &c.runBuffer);
-      glGenTextures(1, &c.runTexture);
-    }
-    c.runLineCount = UploadLines(c.runBuffer, c.runs.lines);
-  }
-  std::vector<int>().swap(c.runs.lines);
-  c.runs.runNodes.shrink_to_fit();
-  c.runs.runStarts.shrink_to_fit();
-  // Found at the positions the scene holds now.
-  c.runsStraight = true;
-  c.runsCheckedFor = c.positionsGeneration;
+  c.runs = EdgeRuns();
 
   // Sides: their vertices fanning out from the first; positions and normals
   // are written by UpdateSides.
@@ -973,8 +969,24 @@ bool FastTrace(def_scene& s) {
   if (edges && c.edgeCount > 0) {
     // Straight runs as single lines while the positions drawn keep them
     // straight (a mode moved by the shader bends them: edge by edge then).
-    if (c.runLineCount > 0 && c.content == SceneDrawCache::kPositions &&
-        c.runsCheckedFor != c.positionsGeneration) {
+    if (c.content == SceneDrawCache::kPositions && !c.runsFound) {
+      FindEdgeRuns(EdgeList(s), s.nodes, s.nbrNodes, c.runs);
+      if (c.runs.edgesInRuns > 0) {
+        if (c.runBuffer == 0) {
+          glGenBuffers(1, &c.runBuffer);
+          glGenTextures(1, &c.runTexture);
+        }
+        c.runLineCount = UploadLines(c.runBuffer, c.runs.lines);
+      }
+      std::vector<int>().swap(c.runs.lines);
+      c.runs.runNodes.shrink_to_fit();
+      c.runs.runStarts.shrink_to_fit();
+      // Found at the positions drawn now.
+      c.runsFound = true;
+      c.runsStraight = true;
+      c.runsCheckedFor = c.positionsGeneration;
+    } else if (c.runLineCount > 0 && c.content == SceneDrawCache::kPositions &&
+               c.runsCheckedFor != c.positionsGeneration) {
       c.runsStraight = EdgeRunsStraight(c.runs, s.nodes);
       c.runsCheckedFor = c.positionsGeneration;
     }
