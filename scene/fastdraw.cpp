@@ -175,7 +175,9 @@ void main() {
 const char* const kPointMain = R"(
 layout(location = 0) in vec4 aRef;
 void main() {
-  gl_Position = uProjection * (uModelView * vec4(NodePos(gl_VertexID), 1.0));
+  // At the depth of the sphere's front (uRadius: its radius in eye units).
+  vec4 eye = uModelView * vec4(NodePos(gl_VertexID), 1.0);
+  gl_Position = uProjection * (eye + vec4(0.0, 0.0, uRadius, 0.0));
   gl_PointSize = uPointSize;
   vColour = Lit(vec3(0.0, 0.0, 1.0), uMatAmb, uMatDif, uMatSpe);
   vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
@@ -192,13 +194,16 @@ void main() {
     vColour = vec4(0.0);
     return;
   }
-  gl_Position = uProjection * (uModelView * vec4(p, 1.0));
+  // At the depth of the thin cylinder's front (uRadius: its radius in eye
+  // units), so that it shows over a side through its axis as the cylinder does.
+  gl_Position = uProjection * (uModelView * vec4(p, 1.0) + vec4(0.0, 0.0, uRadius, 0.0));
   // The side of the thin cylinder that faces the viewer.
   vec3 a = normalize(uNormalMatrix * d);
   vec3 m = vec3(0.0, 0.0, 1.0) - a * a.z;
   vec3 n = length(m) > 1e-6 ? normalize(m) : vec3(0.0, 0.0, 1.0);
   vColour = EdgeColour(aLine.z, n);
-  vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
+  // The share of its pixels the cylinder covers, blended over what is there.
+  vColour.a = uFade.a;
 }
 )";
 
@@ -772,13 +777,15 @@ void UpdateSides(const def_scene& s, SceneDrawCache& c) {
   c.sidesBuiltFor = c.positionsGeneration;
 }
 
+// Eye units per model unit (the model-view's scale).
+float ModelViewScale(const float mv[16]) { return std::sqrt(mv[0] * mv[0] + mv[1] * mv[1] + mv[2] * mv[2]); }
+
 // Pixels per model unit at the nearest point of the scene, for the current
 // matrices and viewport; infinite when the scene reaches the eye.
 float PixelsPerUnit(const def_scene& s, const float mv[16], const float pr[16], const GLint vp[4]) {
   const float sx = std::fabs(pr[0]) * 0.5f * static_cast<float>(vp[2]);
   const float sy = std::fabs(pr[5]) * 0.5f * static_cast<float>(vp[3]);
-  const float mvScale = std::sqrt(mv[0] * mv[0] + mv[1] * mv[1] + mv[2] * mv[2]);
-  const float scale = (sx > sy ? sx : sy) * mvScale;
+  const float scale = (sx > sy ? sx : sy) * ModelViewScale(mv);
   if (pr[11] == 0.0f) return scale;  // orthographic: the same everywhere
   // Perspective: the nearest corner of the box, widened by a tenth of its
   // diagonal for the motion of the nodes.
@@ -942,6 +949,7 @@ bool FastTrace(def_scene& s) {
       const ProgramInfo& p = gContext.programs[kPointProgram];
       SetCommonUniforms(p, mv, pr, nm, modal);
       glUniform1f(p.pointSize, 2.0f * rabs < 1.0f ? 1.0f : 2.0f * rabs);
+      glUniform1f(p.radius, static_cast<float>(std::fabs(NodeRadius)) * ModelViewScale(mv));
       // A sphere smaller than the pixel it falls in shows as a share of it.
       SetFade(p, std::fmin(1.0f, 3.14159265f * rabs * rabs));
       glEnable(GL_PROGRAM_POINT_SIZE);
@@ -1007,8 +1015,30 @@ bool FastTrace(def_scene& s) {
       // so every change of radius shows.
       const float width = 2.0f * r < 1.0f ? 1.0f : std::ceil(2.0f * r);
       SetFade(p, std::fmin(1.0f, 2.0f * r / width));
+      glUniform1f(p.radius, static_cast<float>(std::fabs(EdgeRadius)) * ModelViewScale(mv));
       glLineWidth(width);
+      // Thin lines are blended by their coverage: where many overlap they
+      // add up to the full colour, as the cylinders' pixels do.
+      const bool blend = 2.0f * r < width;
+      GLint oldDepthFunc = GL_LESS, oldSrcRgb = GL_ONE, oldDstRgb = GL_ZERO, oldSrcA = GL_ONE, oldDstA = GL_ZERO;
+      const GLboolean oldBlend = glIsEnabled(GL_BLEND);
+      if (blend) {
+        glGetIntegerv(GL_DEPTH_FUNC, &oldDepthFunc);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &oldSrcRgb);
+        glGetIntegerv(GL_BLEND_DST_RGB, &oldDstRgb);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &oldSrcA);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &oldDstA);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+        glDepthFunc(GL_LEQUAL);
+      }
       DrawInPieces(GL_LINES, 2, 2 * lineCount);
+      if (blend) {
+        glDepthFunc(static_cast<GLenum>(oldDepthFunc));
+        glBlendFuncSeparate(static_cast<GLenum>(oldSrcRgb), static_cast<GLenum>(oldDstRgb),
+                            static_cast<GLenum>(oldSrcA), static_cast<GLenum>(oldDstA));
+        if (!oldBlend) glDisable(GL_BLEND);
+      }
       glLineWidth(1.0f);
       FASTDRAW_STATS.edgeLevel = 0;
     } else {
