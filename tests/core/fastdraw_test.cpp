@@ -450,6 +450,42 @@ TEST_F(FastDrawing, StraightRunsOfEdgesAreOneLineOnlyWhileStraight) {
   }
 }
 
+// Edges drawn as lines (thinner than about three pixels) in a lattice so
+// dense that the lines overlap: as bright as the cylinders make it (lines
+// faded towards the background by their coverage made it a third darker).
+TEST_F(FastDrawing, ADenseLatticeOfThinEdgesIsAsBrightAsTheCylinders) {
+  struct Case {
+    int n;
+    double spacing;  // 2.4 and 1.7 pixels; edges 1.1 pixels across
+  };
+  const Case cases[] = {{60, 0.07}, {80, 0.05}};
+  for (const Case& c : cases) {
+    auto s = Plate(c.n, c.n, c.spacing);
+    for (int i = 0; i < s->nbrEdges; ++i) s->edges[i].color = 2;  // green
+    s->nbrSides = 0;
+    Add_Scene(s.get());
+    vue_depart();
+    _LARGEUR = 7.0f;
+    rotation_phi_theta();
+    ortho_perspective();
+    SetEdgeRadius(0.016);
+    const std::vector<unsigned char> a = Draw(0);
+    const std::vector<unsigned char> b = Draw(1);
+    EXPECT_EQ(FASTDRAW_STATS.edgeLevel, 0) << c.n;
+    long greenA = 0, greenB = 0, sumA = 0, sumB = 0;
+    for (size_t k = 0; k < a.size(); k += 4) {
+      greenA += a[k + 1] > 90 && a[k] < 90;
+      greenB += b[k + 1] > 90 && b[k] < 90;
+      sumA += a[k] + a[k + 1] + a[k + 2];
+      sumB += b[k] + b[k + 1] + b[k + 2];
+    }
+    ASSERT_GT(greenA, 3000) << c.n;
+    EXPECT_NEAR(static_cast<double>(greenB) / greenA, 1.0, 0.2) << c.n << ": green pixels " << greenA << " " << greenB;
+    EXPECT_NEAR(static_cast<double>(sumB) / sumA, 1.0, 0.1) << c.n << ": brightness";
+    Remove_Scene();
+  }
+}
+
 // The further away, the coarser: full meshes when large, coarse ones for a
 // few pixels, points and lines below about a pixel. Every node and edge still
 // shows at its place.
