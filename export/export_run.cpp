@@ -123,7 +123,7 @@ class Failure {
   int operator()(const std::string& what) const {
     std::fprintf(err_, "%s: %s\n", program_, what.c_str());
     std::fflush(err_);
-    return 1;
+    return PROGRAM_FAILED;
   }
 
  private:
@@ -206,7 +206,7 @@ int RunExport(const CommandLine& cl, const char* program, FILE* err) {
         }))
       return fail("cannot read the drawn picture back");
     if (!WritePngFile(cl.exportPath, picture, why)) return fail(cl.exportPath + ": " + why);
-    return 0;
+    return PROGRAM_DONE;
   }
 
   GifWriter writer;
@@ -219,5 +219,5 @@ int RunExport(const CommandLine& cl, const char* program, FILE* err) {
   if (!written) return fail(cl.exportPath + ": " + why);
   if (!drawn) return fail("cannot read the drawn picture back");
   if (!writer.Close(why)) return fail(cl.exportPath + ": " + why);
-  return 0;
+  return PROGRAM_DONE;
 }

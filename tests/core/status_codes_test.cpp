@@ -15,8 +15,9 @@ static_assert(UFF_OK == 0 && UFF_MODAL_UNREADABLE == 1 && UFF_MODAL_ERROR == 2 &
                   UFF_BLOCK15_CORRUPTED == 7 && UFF_BLOCK15_NOT_FOUND == 8 && UFF_MODE_INCONSISTENT == 9,
               "universal file statuses");
 // The universal constructor reports the result of loading mode 1 as its status.
-static_assert(MODE_LOADED == UFF_OK && MODE_NOT_FOUND == UFF_MODAL_UNREADABLE &&
-                  MODE_UNREADABLE == UFF_MODAL_ERROR && MODE_INCONSISTENT == UFF_MODE_INCONSISTENT,
+constexpr int Code(int c) { return c; }
+static_assert(Code(MODE_LOADED) == UFF_OK && Code(MODE_NOT_FOUND) == UFF_MODAL_UNREADABLE &&
+                  Code(MODE_UNREADABLE) == UFF_MODAL_ERROR && Code(MODE_INCONSISTENT) == UFF_MODE_INCONSISTENT,
               "mode results are universal statuses");
 static_assert(CONFIG_APPLIED == 0 && CONFIG_CANNOT_OPEN == 1 && CONFIG_NOT_CONFORM == 2, "configuration reads");
 static_assert(CONFIG_SAVED == 0 && CONFIG_NO_PATH == 1 && CONFIG_CANNOT_WRITE == 2, "configuration saves");
