@@ -533,7 +533,6 @@ void myCmdWindow::ExitCommand() {
 
 void myCmdWindow::ClockTick() {
   canvasPane->TimerAnimate();
-
   def_scene* models[3] = {s2, s3, s4};
   for (def_scene* s : models) {
     if (!s) continue;
