@@ -97,11 +97,6 @@ extern int LOOP;
 extern char nomfichiervol[200];
 extern std::string nomfichiervolFull;
 
-// A mode scene's image counter grows without bound while it plays; past this
-// it is brought back by whole periods, which changes neither the shape shown
-// nor whether the end-of-animation test can match.
-constexpr int MODE_COUNTER_LIMIT = 1000000000;
-
 extern vMenu StandardMenu[];
 extern vMenu FileMenu[];
 extern vMenu OptionMenu[];

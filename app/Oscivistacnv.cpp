@@ -118,8 +118,7 @@ void myOGLCanvasPane::Resize(int width, int height) {
   if (!contextReady) {
     // No context yet: keep the size for the projection that graphicsInit
     // sets up; setting it now would issue GL calls without a context.
-    _GLOB_W = width;
-    _GLOB_H = height;
+    SetCanvasSize(width, height);
     return;
   }
   vBaseGLCanvasPane::Resize(width, height);

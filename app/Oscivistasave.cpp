@@ -140,8 +140,7 @@ void myCmdWindow::SaveAnimation() {
   // Back to the image shown before (a recorded animation from its first
   // image when it showed the geometry alone).
   if (modal) {
-    model->LoadImage(current);
-    model->curImage = current;
+    ReturnToImage(*model, current, true);
   } else if (model->GetCurImage() != (current < 1 ? 1 : current)) {
     model->LoadImage(current < 1 ? 1 : current);
   }
