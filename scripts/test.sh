@@ -8,8 +8,7 @@
 #     and shell test programs, each run as one process in shuffled order;
 #     then each reader's fuzz target for about 30 s, two at a time, from the
 #     same build (skipped without Clang: the suites then build with GCC).
-# The benchmarks are built last, in build/. Each stage's time is printed at
-# the end.
+# Each stage's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -22,8 +21,8 @@ stage() {  # stage NAME COMMAND...: runs it and keeps its wall time
 }
 
 stage "setup" scripts/setup.sh
-# 1. The plain build. The benchmarks wait for the end (stage 3).
-stage "build" scripts/build.sh -DOSCIVISTA_WERROR=ON -DOSCIVISTA_BENCH=OFF
+# 1. The plain build (the benchmarks too: five programs, built, not run).
+stage "build" scripts/build.sh -DOSCIVISTA_WERROR=ON
 # Both programs must exist, or the end-to-end suite would quietly run on one.
 for prog in oscivista oscivista-motif; do
   if [ ! -x "build/$prog" ]; then
@@ -65,9 +64,6 @@ stage "ctest build-san (suites)" bash -c "cd build-san && ASAN_OPTIONS=detect_le
 if [ "$fuzz" = 1 ]; then
   stage "fuzz (4 x 30 s, 2 at a time)" env FUZZ_BUILD_DIR=build-san tests/fuzz/run.sh 30
 fi
-
-# 3. The benchmarks build (they run on demand: see README).
-stage "build benchmarks" scripts/build.sh -DOSCIVISTA_BENCH=ON
 
 echo "test: all passed; stage times:"
 printf '  %s\n' "${times[@]}"
