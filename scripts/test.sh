@@ -57,8 +57,13 @@ stage "build build-san" cmake --build build-san -j"$jobs" --target $targets
 # The shell suite runs without the leak check: LeakSanitizer's own tracer
 # crashes at the end of that process (with Mesa's drawing threads about),
 # which would say nothing of our code (its CTest entry says so).
+# Two reader tests stream a word of 2^31 characters through the reader one
+# character at a time (a length that must not wrap an int): a minute each in
+# the plain build, many under the sanitizers' instrumentation, for no memory
+# access that the shorter words of the same suite do not make. They run in
+# stage 1 only.
 stage "ctest build-san (suites)" bash -c "cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j$jobs --timeout 900 -L '$labels' -E '$skip'"
+  GTEST_FILTER='-*LongerThanAnyInt*' ctest --output-on-failure -j$jobs --timeout 900 -L '$labels' -E '$skip'"
 # Every reader fuzzed for about 30 s, two at a time. A longer run:
 # tests/fuzz/run.sh 600 (in a build folder of its own).
 if [ "$fuzz" = 1 ]; then
