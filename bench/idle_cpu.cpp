@@ -69,7 +69,7 @@ double percentOfCore(pid_t pid) {
   return 100.0 * double(t1 - t0) / (double(sysconf(_SC_CLK_TCK)) * kSeconds);
 }
 
-bool chooseMenu(Session& s, int titleId, int entryId) {
+bool menuEntry(Session& s, int titleId, int entryId) {  // false where a test would fail
   const Item* title = s.find("menu", std::to_string(titleId));
   if (!title) return false;
   int m = s.mark();
@@ -84,7 +84,7 @@ bool chooseMenu(Session& s, int titleId, int entryId) {
 
 bool openBuilding(Session& s) {
   int m = s.mark();
-  if (!chooseMenu(s, 32000, 32101)) return false;
+  if (!menuEntry(s, 32000, 32101)) return false;
   int d = s.waitItem("ready", "dialog", m);
   if (d < 0) return false;
   int first = d;

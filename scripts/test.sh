@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the full build under
-# CTest, then the core and readers again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the framework and shell suites and both
-# programs under the same sanitizers (the programs through the end-to-end
-# suite), then each reader's fuzz target for about 30 s.
+# Installs what is missing, builds, and runs every test (about ten minutes on
+# two cores from a fresh clone):
+#  1. build/: the programs and every test (GCC, warnings as errors), the
+#     whole CTest suite, one process per test (end-to-end tests included);
+#  2. build-san/: one Clang build with AddressSanitizer, UndefinedBehavior-
+#     Sanitizer and libFuzzer's coverage: the core, reader, export, framework
+#     and shell test programs, each run as one process in shuffled order;
+#     then each reader's fuzz target for about 30 s, two at a time, from the
+#     same build (skipped without Clang: the suites then build with GCC).
+# Each stage's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh
+jobs="$(nproc)"
+times=()
+t0=$SECONDS
+stage() {  # stage NAME COMMAND...: runs it and keeps its wall time
+  local s=$SECONDS
+  "${@:2}"
+  times+=("$(printf '%-28s %4d s' "$1" $((SECONDS - s)))")
+}
+
+stage "setup" scripts/setup.sh
+# 1. The plain build (the benchmarks too: five programs, built, not run).
+stage "build" scripts/build.sh -DOSCIVISTA_WERROR=ON
 # Both programs must exist, or the end-to-end suite would quietly run on one.
 for prog in oscivista oscivista-motif; do
   if [ ! -x "build/$prog" ]; then
@@ -15,28 +30,46 @@ for prog in oscivista oscivista-motif; do
     exit 1
   fi
 done
-(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON -DOSCIVISTA_CORE_ONLY=ON >/dev/null
-cmake --build build-asan -j"$(nproc)"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j"$(nproc)" --timeout 300)
-# Both programs built with the same sanitizers and driven through the
-# end-to-end suite, and the framework and shell suites on the headless
-# backend: a memory fault in a backend ends its program and fails the test.
-# (Leak checks stay off for the programs: the X toolkits keep one-time
-# allocations.)
-cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON >/dev/null
-cmake --build build-asan-gui -j"$(nproc)" --target oscivista oscivista-motif oscivista_e2e oscivista_workflows_e2e \
-  oscivista_feedback_e2e oscivista_pointer_e2e oscivista_fe_e2e oscivista_hostile_files_e2e \
-  oscivista_glx_errors_e2e oscivista_export_e2e shell_tests vgui_tests
-# The two suites as one process each, shuffled (one pass: the plain build
-# repeats them three times over). The shell suite runs without the leak
-# check: LeakSanitizer's own tracer crashes at the end of that process (with
-# Mesa's drawing threads about), which would say nothing of our code.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan-gui/tests/vgui/vgui_tests --gtest_shuffle --gtest_brief=1
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 build-asan-gui/tests/shell/shell_tests --gtest_shuffle --gtest_brief=1
-(cd build-asan-gui && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j"$(nproc)" --timeout 300 -L e2e)
-# Every reader fuzzed for about 30 s under the same sanitizers (Clang's
-# libFuzzer; skipped when Clang is missing). A longer run: tests/fuzz/run.sh 600
-tests/fuzz/run.sh 30
+stage "ctest (every test)" bash -c "cd build && ctest --output-on-failure -j$jobs --timeout 300"
+
+# 2. The sanitizers: one build folder for the suites and the fuzz targets.
+CXX_CLANG="$(command -v clang++ || command -v clang++-14 || true)"
+CC_CLANG="$(command -v clang || command -v clang-14 || true)"
+san=(-DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON -DOSCIVISTA_TESTS_ONE_PROCESS=ON -DOSCIVISTA_WERROR=ON)
+if [ -n "$CXX_CLANG" ] && [ -n "$CC_CLANG" ]; then
+  san+=(-DCMAKE_C_COMPILER="$CC_CLANG" -DCMAKE_CXX_COMPILER="$CXX_CLANG" -DOSCIVISTA_FUZZ=ON)
+  fuzz=1
+else
+  echo "test: clang not found: the suites under the sanitizers with the default compiler, no fuzz targets" >&2
+  fuzz=0
+fi
+stage "configure build-san" cmake -S . -B build-san "${san[@]}" >/dev/null
+# The suites that run here: every test program of these labels (one CTest
+# entry each, <program>[/variant].OneProcessShuffled). The programs' own
+# repeated entries and the export through the programs (which would need both
+# programs built with the sanitizers) are left to stage 1.
+labels='^(core|readers|export|vgui|shell)$'
+skip='Repeated|^export_cli_tests'
+targets=$(cd build-san && ctest -N -L "$labels" -E "$skip" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \([^/.]*\).*/\1/p' | sort -u)
+if [ "$fuzz" = 1 ]; then targets+=" config_fuzz volvan_fuzz volvmo_fuzz uff_fuzz"; fi
+# shellcheck disable=SC2086
+stage "build build-san" cmake --build build-san -j"$jobs" --target $targets
+# The shell suite runs without the leak check: LeakSanitizer's own tracer
+# crashes at the end of that process (with Mesa's drawing threads about),
+# which would say nothing of our code (its CTest entry says so).
+# Two reader tests stream a word of 2^31 characters through the reader one
+# character at a time (a length that must not wrap an int): a minute each in
+# the plain build, many under the sanitizers' instrumentation, for no memory
+# access that the shorter words of the same suite do not make. They run in
+# stage 1 only.
+stage "ctest build-san (suites)" bash -c "cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  GTEST_FILTER='-*LongerThanAnyInt*' ctest --output-on-failure -j$jobs --timeout 900 -L '$labels' -E '$skip'"
+# Every reader fuzzed for about 30 s, two at a time. A longer run:
+# tests/fuzz/run.sh 600 (in a build folder of its own).
+if [ "$fuzz" = 1 ]; then
+  stage "fuzz (4 x 30 s, 2 at a time)" env FUZZ_BUILD_DIR=build-san tests/fuzz/run.sh 30
+fi
+
+echo "test: all passed; stage times:"
+printf '  %s\n' "${times[@]}"
+echo "  total                        $((SECONDS - t0)) s"

@@ -1,5 +1,9 @@
 // The end-to-end driver: a private Xvfb per session, the program under test
 // with its layout report, XTest input, screen captures and exit status.
+// GoogleTest before the driver's X11 headers, whose macros (None, Bool)
+// would break it.
+#include <gtest/gtest.h>
+
 #include "e2e_driver.h"
 
 #include <X11/Xatom.h>
@@ -18,7 +22,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -459,6 +466,189 @@ void Session::sendDeleteWindow(Window w) {
   ev.xclient.data.l[1] = CurrentTime;
   XSendEvent(dpy_, w, False, NoEventMask, &ev);
   XSync(dpy_, False);
+}
+
+// --- Steps of a user, shared by the tests ---------------------------------------------
+
+int differing(const Shot& a, const Shot& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
+  return n;
+}
+
+int lit(const Shot& sh, RGB background) { return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, background); }
+
+void awaitStart(Session& s, Rect* canvas, bool marker) {
+  ASSERT_TRUE(s.ok()) << "could not start Xvfb or the program";
+  ASSERT_GE(s.waitItem("ready", "window"), 0) << "the window never reported its layout";
+  const Item* c = s.find("canvas");
+  ASSERT_NE(c, nullptr) << "no canvas";
+  *canvas = c->r;
+  if (marker) {
+    ASSERT_TRUE(s.waitPixels(c->r, [](const Shot& sh) { return lit(sh) > 50; })) << "the marker was never drawn";
+  }
+}
+
+Rect control(const Session& s, int id) {
+  const Item* it = s.find("control", std::to_string(id));
+  EXPECT_NE(it, nullptr) << "no control " << id;
+  return it ? it->r : Rect{};
+}
+
+void chooseMenu(Session& s, int titleId, int entryId) {
+  const Item* title = s.find("menu", std::to_string(titleId));
+  ASSERT_NE(title, nullptr) << "no menu " << titleId;
+  int m = s.mark();
+  s.click(title->r);
+  ASSERT_GE(s.waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
+  const Item* e = s.find("entry", std::to_string(entryId));
+  ASSERT_NE(e, nullptr) << "no entry " << entryId;
+  s.move(e->r.cx(), e->r.cy() - 1);
+  s.click(e->r);
+}
+
+void pickFile(Session& s, int from, const std::string& name, int* closedAt, const std::string& folder) {
+  int d = s.waitItem("ready", "dialog", from);
+  ASSERT_GE(d, 0) << "no file selector";
+  ASSERT_EQ(s.find("dialog")->text, "File Select");
+  if (!folder.empty()) {
+    EXPECT_EQ(s.find("item", "folder")->text, folder);
+  }
+  // The rows reported with this selector: after its "dialog" line.
+  int first = d;
+  while (first > 0 && s.item(first).kind != "dialog") --first;
+  const Item* row = nullptr;
+  for (int i = first; i < s.mark(); ++i)
+    if (s.item(i).kind == "row" && s.item(i).text == name) row = &s.item(i);
+  ASSERT_NE(row, nullptr) << "no row " << name;
+  Rect r = row->r;
+  s.click(r.cx(), r.cy());
+  int m = s.mark();
+  s.click(s.find("item", "ok")->r);
+  int c = s.waitItem("closed", "File Select", m);
+  ASSERT_GE(c, 0) << "the selector did not close";
+  if (!folder.empty()) {
+    EXPECT_EQ(s.item(c).text, "File Select ok 0 " + folder + "/" + name);
+  }
+  *closedAt = c;
+}
+
+void typeFile(Session& s, int from, const std::string& name, int* closedAt) {
+  ASSERT_GE(s.waitItem("ready", "dialog", from), 0) << "no file selector";
+  ASSERT_EQ(s.find("dialog")->text, "File Select");
+  Rect field = s.find("item", "field")->r;
+  s.move(field.cx(), field.cy());
+  s.type(name);
+  int m = s.mark();
+  s.click(s.find("item", "ok")->r);
+  int c = s.waitItem("closed", "File Select", m);
+  ASSERT_GE(c, 0) << "the selector did not close";
+  *closedAt = c;
+}
+
+void acknowledge(Session& s, int from, const std::string& text, int* closedAt) {
+  int d = s.waitItem("ready", "dialog", from);
+  ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
+  ASSERT_EQ(s.find("dialog")->text, "Notice");
+  EXPECT_EQ(s.find("item", "message")->text, text);
+  int m = s.mark();
+  s.click(s.find("item", "ok")->r);
+  int c = s.waitItem("closed", "Notice", m);
+  ASSERT_GE(c, 0) << "the notice did not close";
+  if (closedAt) *closedAt = c;
+}
+
+std::string stringAfter(Session& s, int id, int from) {
+  int i = s.waitString(id, from);
+  EXPECT_GE(i, 0) << "control " << id << " was not set";
+  return i >= 0 ? s.item(i).text : "";
+}
+
+std::string lastString(const Session& s, int id) {
+  const Item* it = s.find("string", std::to_string(id));
+  return it ? it->text : "";
+}
+
+std::string commandLine(int id) { return "myCmdWindow:WindowCommand(" + std::to_string(id) + ")"; }
+
+int lineOf(const Session& s, int index) { return index >= 0 ? s.item(index).line : s.lineMark(); }
+
+int command(Session& s, int id) {
+  int from = s.lineMark();
+  s.click(control(s, id));
+  int c = s.waitLine(commandLine(id), from);
+  EXPECT_GE(c, 0) << "command " << id << " did not arrive";
+  return c;
+}
+
+bool sync(Session& s, int loopId) {
+  int from = s.lineMark();
+  Rect loop = control(s, loopId);
+  s.click(loop);
+  s.click(loop);
+  int first = s.waitLine(commandLine(loopId), from);
+  return first >= 0 && s.waitLine(commandLine(loopId), first + 1) >= 0;
+}
+
+void expectNoDialog(Session& s, int from, int loopId) {
+  EXPECT_TRUE(sync(s, loopId)) << "the program did not come back to its window";
+  int d = s.waitItem("ready", "dialog", from, 0);
+  EXPECT_EQ(d, -1) << "an unexpected dialog: " << (d >= 0 ? s.find("dialog")->text : "");
+  if (d >= 0 && s.find("item", "message")) ADD_FAILURE() << "it says: " << s.find("item", "message")->text;
+}
+
+Shot frameAfter(Session& s, const Rect& canvas, int from, const std::string& what) {
+  EXPECT_GE(s.waitLine("vlayout frame ", from), 0) << "no frame was presented after " << what;
+  return s.capture(canvas);
+}
+
+State stateAfter(Session& s, int from, const std::function<bool(const State&)>& pred, const std::string& what) {
+  State st;
+  EXPECT_TRUE(s.waitState(from, pred, &st)) << "the program never reported " << what;
+  return st;
+}
+
+std::string tempFolder(const std::string& prefix) {
+  std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
+  if (!mkdtemp(&tmpl[0])) ADD_FAILURE() << "cannot make a folder " << tmpl;
+  return tmpl;
+}
+
+std::string copyModels(const std::string& from, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::string dir = tempFolder(prefix);
+  for (const auto& e : fs::directory_iterator(from)) {
+    std::string ext = e.path().extension().string();
+    if (ext == ".vol" || ext == ".van" || ext == ".vmo" || ext == ".cfg" || ext == ".unv")
+      fs::copy_file(e.path(), fs::path(dir) / e.path().filename());
+  }
+  return dir;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+double configValue(const std::string& text, const std::string& key) {
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word)
+    if (word == key) {
+      double v;
+      if (in >> v) return v;
+    }
+  return NAN;
+}
+
+std::string modalText(float frequency, float damping) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Modal - Freq(Hz)=%8.4f Damp(%%)=%8.4f", frequency, damping * 100.f);
+  return text;
 }
 
 }  // namespace e2e

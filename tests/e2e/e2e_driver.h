@@ -135,4 +135,69 @@ class Session {
   int exitStatus_ = -1;
 };
 
+// --- Steps of a user, shared by the tests ---------------------------------------------
+// Each reports what goes wrong as a failure of the running GoogleTest test;
+// those that return nothing stop at a fatal failure (callers that go on
+// afterwards use ASSERT_NO_FATAL_FAILURE).
+
+// Pixels that differ between two captures (all of them when the sizes differ).
+int differing(const Shot& a, const Shot& b);
+// Pixels that are not `background`.
+int lit(const Shot& sh, RGB background = RGB{0, 0, 0});
+
+// Waits for the window's layout and, when `marker`, for the first picture
+// (the marker drawn on black) in its canvas; `canvas` receives the canvas.
+void awaitStart(Session& s, Rect* canvas, bool marker = true);
+// The rectangle of control `id` (a failure when there is none).
+Rect control(const Session& s, int id);
+// Opens the menu `titleId` by clicking its title and clicks its entry `entryId`.
+void chooseMenu(Session& s, int titleId, int entryId);
+// In the file selector that opens after layout item `from`: clicks the row
+// `name`, then OK; the selector must close with that file chosen (in
+// `folder` when given). `closedAt` receives the index of its "closed" item.
+void pickFile(Session& s, int from, const std::string& name, int* closedAt, const std::string& folder = "");
+// In the file selector that opens after `from`: types `name` in its field
+// and presses OK; `closedAt` receives the index of its "closed" item.
+void typeFile(Session& s, int from, const std::string& name, int* closedAt);
+// Waits for a notice after `from` that says `text` and closes it with OK;
+// `closedAt` (when given) receives the index of its "closed" item.
+void acknowledge(Session& s, int from, const std::string& text, int* closedAt = nullptr);
+// The text given to control `id` after item `from` (a failure when none came).
+std::string stringAfter(Session& s, int id, int from);
+// The text the program last gave control `id` ("" when none).
+std::string lastString(const Session& s, int id);
+
+// With -vDebug 0x0402 the program traces each command it runs.
+std::string commandLine(int id);
+// The raw line of layout item `index` (as returned by waitItem), or the next
+// raw line when index is -1.
+int lineOf(const Session& s, int index);
+// Clicks the button `id` and waits for its command; returns the raw line of
+// its trace (-1, and a failure, when it never came).
+int command(Session& s, int id);
+// Everything sent to the program so far has been handled: two presses of
+// the toggle `loopId` (LOOP: they cancel each other) have both arrived.
+// False when they did not (a modal dialog holds them back, or the program
+// ended). Needs -vDebug 0x0402; only while the animation is stopped.
+bool sync(Session& s, int loopId = 151);
+// No dialog has opened since item `from`, once everything sent has been
+// handled (sync); a failure names the dialog and its message.
+void expectNoDialog(Session& s, int from, int loopId = 151);
+// The picture in `canvas` of the first frame presented after raw line
+// `from` (a command's trace, a dialog's "closed" line): the frame that shows
+// what was done there. `what` names it in a failure.
+Shot frameAfter(Session& s, const Rect& canvas, int from, const std::string& what);
+// The first state line after raw line `from` that passes `pred` (-vDebug 0x0420).
+State stateAfter(Session& s, int from, const std::function<bool(const State&)>& pred, const std::string& what);
+
+// Files for a test: a new folder /tmp/<prefix>-XXXXXX, a copy of the models
+// and view files (.vol .van .vmo .cfg .unv) of folder `from` in it.
+std::string tempFolder(const std::string& prefix);
+std::string copyModels(const std::string& from, const std::string& prefix);
+std::string slurp(const std::string& path);
+// The number after `key` in a view configuration text, NaN when absent.
+double configValue(const std::string& text, const std::string& key);
+// The status bar's text for a mode of this frequency and damping ratio.
+std::string modalText(float frequency, float damping);
+
 }  // namespace e2e

@@ -42,11 +42,7 @@ class OscivistaE2E : public ::testing::TestWithParam<Program> {
     })) << "the marker was never drawn";
   }
 
-  Rect control(int id) {
-    const Item* it = s->find("control", std::to_string(id));
-    EXPECT_NE(it, nullptr) << "no control " << id;
-    return it ? it->r : Rect{};
-  }
+  Rect control(int id) { return e2e::control(*s, id); }
 
   void save(const Shot& shot, const std::string& name) {
     shot.savePng(captureDir(GetParam()) + "/" + name + ".png");
@@ -66,17 +62,7 @@ class OscivistaE2E : public ::testing::TestWithParam<Program> {
   void save(const Rect& r, const std::string& name) { save(settled(r), name); }
 
   // Opens a menu by clicking its title and chooses an entry with a second click.
-  void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu did not open";
-    const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr);
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
-  }
+  void chooseMenu(int titleId, int entryId) { e2e::chooseMenu(*s, titleId, entryId); }
 
   // The toggle `id` shows released on screen.
   bool released(int id) { return tk.released(s->capture(control(id))); }
@@ -389,7 +375,7 @@ TEST_P(OscivistaE2E, ExitFromTheFileMenuByMouseEndsWithStatus0) {
 }
 
 TEST_P(OscivistaE2E, PrintIsGreyedAndInert) {
-  start();
+  start({"-vDebug", "0x0402"});  // commands traced: sync() below
   const Item* title = s->find("menu", "32000");
   s->click(title->r);
   ASSERT_GE(s->waitItem("ready", "menu"), 0);
@@ -410,8 +396,10 @@ TEST_P(OscivistaE2E, PrintIsGreyedAndInert) {
   s->move(print->r.cx(), print->r.cy());
   s->click(print->r);
   s->click(10, 300);  // closes the menu if it is still open
-  EXPECT_EQ(s->waitExit(300), -1) << "choosing Print ended the program";
-  EXPECT_EQ(s->waitItem("ready", "dialog", m, 300), -1) << "Print opened something";
+  // Commands sent after Print have run: Print's effect, if any, came first.
+  EXPECT_TRUE(sync(*s)) << "the program did not come back to its window after Print";
+  EXPECT_EQ(s->waitExit(0), -1) << "choosing Print ended the program";
+  EXPECT_EQ(s->waitItem("ready", "dialog", m, 0), -1) << "Print opened something";
 }
 
 TEST_P(OscivistaE2E, ClosingThroughTheWindowManagerEndsWithStatus0) {
@@ -425,11 +413,13 @@ TEST_P(OscivistaE2E, ClosingThroughTheWindowManagerEndsWithStatus0) {
 class OscivistaE2ENoGL : public ::testing::TestWithParam<Program> {};
 
 TEST_P(OscivistaE2ENoGL, ScreenWithoutAGLVisualIsReportedAndTheProgramRuns) {
-  Session s(GetParam().exe, {}, "", "1024x768x8");  // 8-bit: no RGBA visual
+  Session s(GetParam().exe, {"-vDebug", "0x0402"}, "", "1024x768x8");  // 8-bit: no RGBA visual
   ASSERT_TRUE(s.ok());
   ASSERT_GE(s.waitItem("ready", "window"), 0);
   EXPECT_GE(s.waitLine("Can't create Visual for GL.", 0, 2000), 0);
-  EXPECT_EQ(s.waitExit(300), -1) << "the program stopped";
+  // It goes on taking commands.
+  EXPECT_TRUE(sync(s)) << "the program does not answer its buttons";
+  EXPECT_EQ(s.waitExit(0), -1) << "the program stopped";
   Window w = s.findWindow("Oscivista 1.3.1 - ");
   ASSERT_NE(w, 0u);
   s.sendDeleteWindow(w);
@@ -550,7 +540,7 @@ TEST_P(OscivistaE2E, ReplyBoxKeepsNineCharacters) {
 }
 
 TEST_P(OscivistaE2E, ReplyBoxCancelLeavesNothing) {
-  start();
+  start({"-vDebug", "0x0402"});  // commands traced: expectNoDialog() below
   chooseMenu(32005, 145);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
   int m = s->mark();
@@ -558,7 +548,7 @@ TEST_P(OscivistaE2E, ReplyBoxCancelLeavesNothing) {
   int c = s->waitItem("closed", "Reply", m);
   ASSERT_GE(c, 0);
   EXPECT_EQ(s->item(c).text.compare(0, 12, "Reply cancel"), 0);
-  EXPECT_EQ(s->waitItem("ready", "dialog", c, 300), -1) << "a cancelled reply led to a dialog";
+  expectNoDialog(*s, c);  // a cancelled reply leads to no dialog
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OscivistaE2E, ::testing::ValuesIn(programs()), ProgramName());

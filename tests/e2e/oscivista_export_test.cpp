@@ -25,14 +25,6 @@ namespace {
 const RGB kBlack{0, 0, 0};
 enum { kMenuFile = 32000, kSaveImage = 160, kSaveAnimation = 161, kStatus = 152 };
 
-int differing(const Shot& a, const Shot& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
-  return n;
-}
-
 // Pixels where a capture and a decoded picture differ.
 long differing(const Shot& a, const Picture& b) {
   if (a.width() != b.width || a.height() != b.height) return (long)a.width() * a.height() + 1;
@@ -75,24 +67,15 @@ class ExportE2E : public ::testing::TestWithParam<Program> {
 
   void start(std::vector<std::string> args) {
     s = std::make_unique<Session>(GetParam().exe, args, dir);
-    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
-    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
-    const Item* c = s->find("canvas");
-    ASSERT_NE(c, nullptr);
-    canvas = c->r;
+    ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas, false));
   }
 
   void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
+    e2e::chooseMenu(*s, titleId, entryId);
     const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr) << "no entry " << entryId;
-    EXPECT_EQ(e->text, entryId == kSaveImage ? "Save image..." : "Save animation...");
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
+    if (e) {
+      EXPECT_EQ(e->text, entryId == kSaveImage ? "Save image..." : "Save animation...");
+    }
   }
 
   // Opens the entry's file selector and checks what it proposes: the

@@ -28,16 +28,6 @@ enum {
   kStartStop = 107, kLoop = 151, kStatus = 152,
 };
 
-int differing(const Shot& a, const Shot& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
-  return n;
-}
-
-int lit(const Shot& sh) { return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack); }
-
 // Distinct colours among the lit pixels (shaded faces give many).
 int colours(const Shot& sh) {
   std::map<int, int> seen;
@@ -56,13 +46,9 @@ class FeModels : public ::testing::TestWithParam<Program> {
     dir = mkdtemp(tmpl);
     fs::copy_file(fs::path(EXAMPLES_DIR) / "fe" / "bracket.unv", fs::path(dir) / "bracket.unv");
     fs::copy_file(fs::path(UFF_FIXTURES_DIR) / "modal_test.unv", fs::path(dir) / "modal_test.unv");
-    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{}, dir);
-    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
-    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
-    const Item* c = s->find("canvas");
-    ASSERT_NE(c, nullptr);
-    canvas = c->r;
-    ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return lit(sh) > 50; })) << "no marker";
+    // Commands and state traced (-vDebug 0x0422): sync() and frameAfter() below.
+    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-vDebug", "0x0422"}, dir);
+    ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
@@ -70,47 +56,18 @@ class FeModels : public ::testing::TestWithParam<Program> {
     fs::remove_all(dir);
   }
 
-  Rect control(int id) {
-    const Item* it = s->find("control", std::to_string(id));
-    EXPECT_NE(it, nullptr) << "no control " << id;
-    return it ? it->r : Rect{};
-  }
+  Rect control(int id) { return e2e::control(*s, id); }
 
-  void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
-    const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr) << "no entry " << entryId;
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
-  }
+  void chooseMenu(int titleId, int entryId) { e2e::chooseMenu(*s, titleId, entryId); }
 
   // In the selector that opens after `from`: the row `name`, then OK.
   void pickFile(int from, const std::string& name, int* closedAt) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no file selector";
-    ASSERT_EQ(s->find("dialog")->text, "File Select");
-    int first = d;
-    while (first > 0 && s->item(first).kind != "dialog") --first;
-    const Item* row = nullptr;
-    for (int i = first; i < s->mark(); ++i)
-      if (s->item(i).kind == "row" && s->item(i).text == name) row = &s->item(i);
-    ASSERT_NE(row, nullptr) << "no row " << name;
-    Rect r = row->r;
-    s->click(r.cx(), r.cy());
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "File Select", m);
-    ASSERT_GE(c, 0) << "the selector did not close";
-    EXPECT_EQ(s->item(c).text, "File Select ok 0 " + fs::canonical(dir).string() + "/" + name);
-    *closedAt = c;
+    e2e::pickFile(*s, from, name, closedAt, fs::canonical(dir).string());
   }
 
   // File / "Open modal analysis (universal)", `name` as geometry and as
-  // modal file; returns the status-bar text it leads to.
+  // modal file; returns the status-bar text it leads to. `openedAt`: the
+  // raw line of the second selection's "closed" line.
   std::string openTwice(const std::string& name) {
     int m = s->mark();
     chooseMenu(kMenuFile, kOpenUniversal);
@@ -126,24 +83,14 @@ class FeModels : public ::testing::TestWithParam<Program> {
     EXPECT_GE(s->waitItem("closed", "Notice", m), 0);
     pickFile(m, name, &at);
     if (HasFatalFailure()) return "";
+    openedAt = lineOf(*s, at);
     int i = s->waitString(kStatus, at);
     EXPECT_GE(i, 0) << "the status bar was not set";
     // No notice follows a complete opening.
-    int notice = s->waitItem("ready", "dialog", at, 400);
-    EXPECT_EQ(notice, -1) << "an unexpected dialog: " << (notice >= 0 ? s->find("dialog")->text : "");
+    expectNoDialog(*s, at, kLoop);
     return i >= 0 ? s->item(i).text : "";
   }
 
-  Shot still() {
-    Shot last = s->capture(canvas);
-    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
-      bool same = differing(sh, last) == 0;
-      last = sh;
-      return same;
-    }, 5000);
-    EXPECT_TRUE(ok) << "the picture never held still";
-    return last;
-  }
   Shot changed(const Shot& from) {
     Shot got;
     bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
@@ -180,6 +127,7 @@ class FeModels : public ::testing::TestWithParam<Program> {
   std::string dir;
   std::unique_ptr<Session> s;
   Rect canvas;
+  int openedAt = -1;
 };
 
 // The FE example: a bracket of shell and solid elements with six modes in
@@ -189,7 +137,7 @@ TEST_P(FeModels, BracketAndModalTestExportAnimateTheirModes) {
   std::string status = openTwice("bracket.unv");
   ASSERT_FALSE(HasFatalFailure());
   expectModal(status, 38.2f, 1.2f);
-  Shot bracket = still();
+  Shot bracket = frameAfter(*s, canvas, openedAt, "opening bracket.unv");
   save(bracket, "bracket-mode1");
   // A meshed part: it fills a fair part of the canvas, in many shades.
   EXPECT_GT(lit(bracket), canvas.w * canvas.h / 8);
@@ -209,14 +157,14 @@ TEST_P(FeModels, BracketAndModalTestExportAnimateTheirModes) {
   int i = s->waitString(kStatus, c);
   ASSERT_GE(i, 0);
   expectModal(s->item(i).text, 97.0f, 1.0f);
-  Shot mode3 = still();
+  Shot mode3 = frameAfter(*s, canvas, lineOf(*s, c), "loading mode 3");
   save(mode3, "bracket-mode3");
   play(mode3, "bracket-mode3");
 
   status = openTwice("modal_test.unv");
   ASSERT_FALSE(HasFatalFailure());
   expectModal(status, 15.9227f, 2.99865f);
-  Shot test = still();
+  Shot test = frameAfter(*s, canvas, openedAt, "opening modal_test.unv");
   save(test, "modal-test-mode1");
   EXPECT_GT(lit(test), 200);
   play(test, "modal-test-mode1");

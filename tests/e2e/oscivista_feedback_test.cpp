@@ -34,14 +34,6 @@ enum {
 
 bool isDark(RGB p) { return p.r + p.g + p.b < 150; }
 
-int differing(const Shot& a, const Shot& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
-  return n;
-}
-
 // The rightmost column holding a dark pixel, -1 when none.
 int rightmostDark(const Shot& sh) {
   for (int x = sh.width() - 1; x >= 0; --x)
@@ -50,26 +42,9 @@ int rightmostDark(const Shot& sh) {
   return -1;
 }
 
-std::string modalText(float frequency, float damping) {
-  char text[96];
-  std::snprintf(text, sizeof text, "Modal - Freq(Hz)=%8.4f Damp(%%)=%8.4f", frequency, damping * 100.f);
-  return text;
-}
-
-std::string copyExamples() {
-  char tmpl[] = "/tmp/osv-feedback-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  for (const auto& e : fs::directory_iterator(EXAMPLES_DIR)) {
-    std::string ext = e.path().extension().string();
-    if (ext == ".vol" || ext == ".van" || ext == ".vmo" || ext == ".cfg" || ext == ".unv")
-      fs::copy_file(e.path(), fs::path(dir) / e.path().filename());
-  }
-  return dir;
-}
-
 class Feedback : public ::testing::TestWithParam<Program> {
  protected:
-  void SetUp() override { dir = copyExamples(); }
+  void SetUp() override { dir = copyModels(EXAMPLES_DIR, "osv-feedback"); }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
@@ -77,54 +52,24 @@ class Feedback : public ::testing::TestWithParam<Program> {
     else std::printf("model folder kept: %s\n", dir.c_str());
   }
 
+  // The program traces its commands and its state (-vDebug 0x0422): what
+  // did not happen is checked once later commands have run (sync).
   void start() {
-    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{}, dir);
-    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
-    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
-    const Item* c = s->find("canvas");
-    ASSERT_NE(c, nullptr);
-    canvas = c->r;
-    ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) {
-      return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > 50;
-    })) << "the marker was never drawn";
+    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-vDebug", "0x0422"}, dir);
+    ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
 
-  Rect control(int id) {
-    const Item* it = s->find("control", std::to_string(id));
-    EXPECT_NE(it, nullptr) << "no control " << id;
-    return it ? it->r : Rect{};
-  }
+  Rect control(int id) { return e2e::control(*s, id); }
 
   void save(const Shot& shot, const std::string& name) {
     shot.savePng(captureDir(GetParam()) + "/" + name + ".png");
   }
 
-  void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
-    const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr) << "no entry " << entryId;
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
-  }
+  void chooseMenu(int titleId, int entryId) { e2e::chooseMenu(*s, titleId, entryId); }
 
   // In an open file selector: types `name` in its field and presses OK.
   // `closedAt` receives the index of the selector's "closed" line.
-  void typeFile(int from, const std::string& name, int* closedAt) {
-    ASSERT_GE(s->waitItem("ready", "dialog", from), 0) << "no file selector";
-    ASSERT_EQ(s->find("dialog")->text, "File Select");
-    Rect field = s->find("item", "field")->r;
-    s->move(field.cx(), field.cy());
-    s->type(name);
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "File Select", m);
-    ASSERT_GE(c, 0) << "the selector did not close";
-    *closedAt = c;
-  }
+  void typeFile(int from, const std::string& name, int* closedAt) { e2e::typeFile(*s, from, name, closedAt); }
 
   void openFile(int command, const std::string& name, int* closedAt) {
     int m = s->mark();
@@ -133,38 +78,14 @@ class Feedback : public ::testing::TestWithParam<Program> {
   }
 
   void acknowledge(int from, const std::string& text, int* closedAt = nullptr) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
-    ASSERT_EQ(s->find("dialog")->text, "Notice");
-    EXPECT_EQ(s->find("item", "message")->text, text);
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "Notice", m);
-    ASSERT_GE(c, 0) << "the notice did not close";
-    if (closedAt) *closedAt = c;
+    e2e::acknowledge(*s, from, text, closedAt);
   }
 
-  std::string stringAfter(int id, int from) {
-    int i = s->waitString(id, from);
-    EXPECT_GE(i, 0) << "control " << id << " was not set";
-    return i >= 0 ? s->item(i).text : "";
-  }
+  std::string stringAfter(int id, int from) { return e2e::stringAfter(*s, id, from); }
   // The text the program last gave control id.
-  std::string lastString(int id) {
-    const Item* it = s->find("string", std::to_string(id));
-    return it ? it->text : "";
-  }
-
-  Shot still() {
-    Shot last = s->capture(canvas);
-    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
-      bool same = differing(sh, last) == 0;
-      last = sh;
-      return same;
-    }, 5000);
-    EXPECT_TRUE(ok) << "the picture never held still";
-    return last;
-  }
+  std::string lastString(int id) { return e2e::lastString(*s, id); }
+  int command(int id) { return e2e::command(*s, id); }
+  bool sync() { return e2e::sync(*s, kLoop); }
 
   // Waits until a top-level window's title starts with `title`.
   bool hasTitle(const std::string& title) {
@@ -340,9 +261,12 @@ TEST_P(Feedback, TooLongANameInTheFileSelectorIsTold) {
   s->click(s->find("item", "ok")->r);
   ASSERT_GE(s->waitItem("closed", "Notice", m), 0);
   // Still in the selector: Cancel ends it, nothing opened.
-  EXPECT_EQ(s->waitItem("closed", "File Select", m, 300), -1) << "the selector closed";
+  // The first "closed" line of the selector since the notice is Cancel's.
   s->click(s->find("item", "cancel")->r);
-  ASSERT_GE(s->waitItem("closed", "File Select", m), 0);
+  int c = s->waitItem("closed", "File Select", m);
+  ASSERT_GE(c, 0) << "Cancel did not close the selector";
+  EXPECT_EQ(s->item(c).text.compare(0, 18, "File Select cancel"), 0) << "the selector closed before Cancel: "
+                                                                     << s->item(c).text;
   EXPECT_EQ(lastString(kStatus), "");
 }
 
@@ -356,9 +280,9 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   ASSERT_NO_FATAL_FAILURE(openFile(kOpenAnim, "building.vol", &at));
   EXPECT_EQ(stringAfter(kStatus, at), "Anim - Number of images= 250");
   EXPECT_TRUE(hasTitle("Oscivista 1.3.1 - building.vol")) << "the title does not name the model";
-  s->click(control(kNext));
+  int nextAt = command(kNext);
   ASSERT_GE(s->waitString(kInfo, at), 0);
-  Shot shown = still();
+  Shot shown = frameAfter(*s, canvas, nextAt, "Next Frame");
 
   // The second field during the animation.
   s->click(control(kLoop));
@@ -370,9 +294,12 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   saveWindowOnceSettled("second-field-animation");
   Rect info = control(kInfo);
   save(s->capture(Rect{0, info.y - 4, 700, info.h + 8}), "status-bar-animation");
-  s->click(control(kStartStop));
+  // Stopped: the picture of the image reached, presented by the clock tick
+  // that reached it, before the stop.
+  int stopAt = command(kStartStop);
+  stateAfter(*s, stopAt, [](const State& st) { return !st.playing; }, "the animation stopped");
   ASSERT_TRUE(s->waitPixels(control(kStartStop), [&](const Shot& sh) { return tk.released(sh); }));
-  shown = still();
+  shown = s->capture(canvas);
   const std::string status = lastString(kStatus);
 
   m = s->mark();
@@ -385,7 +312,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   // A universal geometry file that is not there: told at once, no second selection.
   ASSERT_NO_FATAL_FAILURE(openFile(kOpenUniversal, "towr.unv", &at));
   ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
-  EXPECT_EQ(s->waitItem("ready", "dialog", at, 400), -1) << "something more was asked";
+  expectNoDialog(*s, at, kLoop);  // nothing more was asked
   EXPECT_TRUE(showsAgain(shown)) << "the picture changed";
 
   // Save Config says where the view went; Close empties both fields.
@@ -420,10 +347,12 @@ TEST_P(Feedback, ModesDialogListsTheModesAndLoadsTheOneChosen) {
   EXPECT_NE(rows[2].text.find("1.6100 Hz"), std::string::npos) << rows[2].text;
   EXPECT_NE(rows[0].text.find("real"), std::string::npos);
   Rect dialog = s->find("dialog")->r;
-  s->waitLine("never", 0, 300);  // the dialog drawn
+  Rect list = s->find("item", "list")->r;
+  EXPECT_TRUE(s->waitPixels(list, [](const Shot& sh) {
+    return sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, isDark) > 200;
+  })) << "the list shows no text";
   save(s->capture(dialog), "modes-dialog");
   // Keyboard: two down from mode 1, Return.
-  Rect list = s->find("item", "list")->r;
   s->move(list.cx(), list.cy());
   s->key("Down");
   s->key("Down");
@@ -464,7 +393,8 @@ TEST_P(Feedback, ModesDialogListsTheModesAndLoadsTheOneChosen) {
   c = s->waitItem("closed", "List", m);
   ASSERT_GE(c, 0) << "Escape did not close the list";
   EXPECT_EQ(s->item(c).text, "List cancel -1");
-  EXPECT_EQ(s->waitString(kInfo, c, 400), -1);
+  EXPECT_TRUE(sync()) << "the program did not come back to its window";
+  EXPECT_EQ(s->waitString(kInfo, c, 0), -1) << "a mode was loaded: " << lastString(kInfo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Feedback, ::testing::ValuesIn(programs()), ProgramName());

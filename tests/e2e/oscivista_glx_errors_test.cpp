@@ -34,20 +34,8 @@ TEST_P(GLXErrors, ARefusedContextLeavesTheProgramRunningWithoutGL) {
   EXPECT_GE(s->waitLine("GLX: cannot create a context for the canvas"), 0);
   ASSERT_NE(s->find("canvas"), nullptr);
   // Still alive and obeying: a command, then File / Exit ends it normally.
-  const Item* zoom = s->find("control", "105");
-  ASSERT_NE(zoom, nullptr);
-  int from = s->lineMark();
-  s->click(zoom->r);
-  EXPECT_GE(s->waitLine("myCmdWindow:WindowCommand(105)", from), 0) << "the program stopped answering";
-  const Item* file = s->find("menu", "32000");
-  ASSERT_NE(file, nullptr);
-  int m = s->mark();
-  s->click(file->r);
-  ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "the File menu did not open";
-  const Item* exitEntry = s->find("entry", "32108");
-  ASSERT_NE(exitEntry, nullptr);
-  s->move(exitEntry->r.cx(), exitEntry->r.cy() - 1);
-  s->click(exitEntry->r);
+  EXPECT_GE(command(*s, 105), 0) << "the program stopped answering";  // Zoom +
+  ASSERT_NO_FATAL_FAILURE(chooseMenu(*s, 32000, 32108));                // File / Exit
   EXPECT_EQ(s->waitExit(), 0) << "the program did not end normally";
   for (const std::string& line : s->lines())
     EXPECT_EQ(line.find("X Error of failed request"), std::string::npos) << line;

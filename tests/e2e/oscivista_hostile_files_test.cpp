@@ -40,54 +40,18 @@ class HostileFilesE2E : public ::testing::TestWithParam<Program> {
 
   void start(const std::vector<std::string>& args) {
     s = std::make_unique<Session>(GetParam().exe, args, dir);
-    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
-    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
+    Rect canvas;
+    ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas, false));
   }
 
-  void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
-    const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr) << "no entry " << entryId;
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
-  }
+  void chooseMenu(int titleId, int entryId) { e2e::chooseMenu(*s, titleId, entryId); }
 
   // In the open file selector: clicks the row `name`, then OK.
   void pickFile(int from, const std::string& name, int* closedAt) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no file selector";
-    ASSERT_EQ(s->find("dialog")->text, "File Select");
-    int first = d;
-    while (first > 0 && s->item(first).kind != "dialog") --first;
-    const Item* row = nullptr;
-    for (int i = first; i < s->mark(); ++i)
-      if (s->item(i).kind == "row" && s->item(i).text == name) row = &s->item(i);
-    ASSERT_NE(row, nullptr) << "no row " << name;
-    Rect rr = row->r;
-    s->click(rr.cx(), rr.cy());
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "File Select", m);
-    ASSERT_GE(c, 0) << "the selector did not close";
-    EXPECT_EQ(s->item(c).text, "File Select ok 0 " + fs::canonical(dir).string() + "/" + name);
-    *closedAt = c;
+    e2e::pickFile(*s, from, name, closedAt, fs::canonical(dir).string());
   }
 
-  void acknowledge(int from, const std::string& text, int* closedAt) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
-    ASSERT_EQ(s->find("dialog")->text, "Notice");
-    EXPECT_EQ(s->find("item", "message")->text, text);
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "Notice", m);
-    ASSERT_GE(c, 0) << "the notice did not close";
-    *closedAt = c;
-  }
+  void acknowledge(int from, const std::string& text, int* closedAt) { e2e::acknowledge(*s, from, text, closedAt); }
 
   // File / "Open modal analysis (universal)" with these two files; the
   // notice that follows.

@@ -67,19 +67,7 @@ class LargeModel : public ::testing::TestWithParam<Program> {
   }
 
   // In an open file selector: the row `name`, then OK.
-  void pick(int from, const std::string& name, int* closedAt) {
-    ASSERT_GE(s->waitItem("ready", "dialog", from), 0) << "no file selector";
-    const Item* row = nullptr;
-    std::vector<Item> rows = s->all("row");
-    for (const Item& r : rows)
-      if (r.text == name) row = &r;
-    ASSERT_NE(row, nullptr) << "no row " << name;
-    s->click(row->r.cx(), row->r.cy());
-    const int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    *closedAt = s->waitItem("closed", "File Select", m);
-    ASSERT_GE(*closedAt, 0) << "the file selector did not close";
-  }
+  void pick(int from, const std::string& name, int* closedAt) { e2e::pickFile(*s, from, name, closedAt, dir); }
 
   std::string dir;
   std::unique_ptr<Session> s;
@@ -88,20 +76,11 @@ class LargeModel : public ::testing::TestWithParam<Program> {
 TEST_P(LargeModel, HundredThousandNodesOpenPlayAndStayInBoundedMemory) {
   const Program& p = GetParam();
   s = std::make_unique<Session>(p.exe, std::vector<std::string>{}, dir);
-  ASSERT_TRUE(s->ok());
-  ASSERT_GE(s->waitItem("ready", "window"), 0);
-  const Rect canvas = s->find("canvas")->r;
-  ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > 50; }));
+  Rect canvas;
+  ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
 
-  const Item* file = s->find("menu", std::to_string(kMenuFile));
-  ASSERT_NE(file, nullptr);
   int m = s->mark();
-  s->click(file->r);
-  ASSERT_GE(s->waitItem("ready", "menu", m), 0);
-  const Item* entry = s->find("entry", std::to_string(kOpenUniversal));
-  ASSERT_NE(entry, nullptr);
-  s->move(entry->r.cx(), entry->r.cy() - 1);
-  s->click(entry->r);
+  ASSERT_NO_FATAL_FAILURE(chooseMenu(*s, kMenuFile, kOpenUniversal));
   int at = 0;
   ASSERT_NO_FATAL_FAILURE(pick(m, "large.unv", &at));
   // "Now choose the uff modal file"

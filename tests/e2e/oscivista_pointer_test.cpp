@@ -27,16 +27,6 @@ namespace {
 const RGB kBlack{0, 0, 0};
 enum { kMenuFile = 32000, kOpenAnim = 32101, kOpenUniversal = 103, kSaveConfig = 32103, kStatus = 152 };
 
-int differing(const Shot& a, const Shot& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
-  return n;
-}
-
-int lit(const Shot& sh) { return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack); }
-
 // The building drawn, and drawn again wherever a dialog was: no pixel of a
 // window's face is left in the canvas.
 bool shown(const Shot& sh) {
@@ -56,23 +46,6 @@ Rect extent(const Shot& sh) {
   return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-double configValue(const std::string& text, const std::string& key) {
-  std::istringstream in(text);
-  std::string word;
-  while (in >> word)
-    if (word == key) {
-      double v;
-      if (in >> v) return v;
-    }
-  return NAN;
-}
 
 class Pointer : public ::testing::TestWithParam<Program> {
  protected:
@@ -91,55 +64,17 @@ class Pointer : public ::testing::TestWithParam<Program> {
 
   void start(std::vector<std::string> args = {}) {
     s = std::make_unique<Session>(GetParam().exe, args, dir);
-    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
-    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
-    const Item* c = s->find("canvas");
-    ASSERT_NE(c, nullptr);
-    canvas = c->r;
-    ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return lit(sh) > 50; })) << "no marker";
+    ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
 
-  void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
-    const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr) << "no entry " << entryId;
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
-  }
+  void chooseMenu(int titleId, int entryId) { e2e::chooseMenu(*s, titleId, entryId); }
 
   // In the file selector opened after line `from`: clicks the row `name`, then OK.
   void pickFile(int from, const std::string& name, int* closedAt) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no file selector";
-    int first = d;
-    while (first > 0 && s->item(first).kind != "dialog") --first;
-    const Item* row = nullptr;
-    for (int i = first; i < s->mark(); ++i)
-      if (s->item(i).kind == "row" && s->item(i).text == name) row = &s->item(i);
-    ASSERT_NE(row, nullptr) << "no row " << name;
-    s->click(row->r.cx(), row->r.cy());
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "File Select", m);
-    ASSERT_GE(c, 0) << "the selector did not close";
-    *closedAt = c;
+    e2e::pickFile(*s, from, name, closedAt, fs::canonical(dir).string());
   }
 
-  void acknowledge(int from, const std::string& text, int* closedAt) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
-    ASSERT_EQ(s->find("dialog")->text, "Notice");
-    EXPECT_EQ(s->find("item", "message")->text, text);
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "Notice", m);
-    ASSERT_GE(c, 0) << "the notice did not close";
-    *closedAt = c;
-  }
+  void acknowledge(int from, const std::string& text, int* closedAt) { e2e::acknowledge(*s, from, text, closedAt); }
 
   // Opens building.vol; `withoutCfg`: its view file was removed first.
   void openBuilding(bool withoutCfg) {

@@ -39,20 +39,6 @@ enum {
   kStatus = 152,
 };
 
-std::string modalText(float frequency, float damping) {
-  char text[96];
-  std::snprintf(text, sizeof text, "Modal - Freq(Hz)=%8.4f Damp(%%)=%8.4f", frequency, damping * 100.f);
-  return text;
-}
-
-int differing(const Shot& a, const Shot& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.at(x, y) != b.at(x, y);
-  return n;
-}
-
 // The smallest rectangle holding every pixel that passes `f`.
 Rect extentWhere(const Shot& sh, const std::function<bool(RGB)>& f) {
   int x0 = sh.width(), y0 = sh.height(), x1 = -1, y1 = -1;
@@ -71,8 +57,6 @@ Rect extent(const Shot& sh, RGB background) {
   return extentWhere(sh, [background](RGB p) { return p != background; });
 }
 
-int lit(const Shot& sh, RGB background) { return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, background); }
-
 bool isGrey(RGB p) { return p.r > 30 && std::abs(p.r - p.g) < 6 && std::abs(p.g - p.b) < 6; }
 
 // The commonest colour among the pixels that pass `f`, and how many have it.
@@ -87,38 +71,6 @@ std::pair<RGB, int> commonest(const Shot& sh, const std::function<bool(RGB)>& f)
   for (auto& [c, n] : count)
     if (n > best.second) best = {RGB{c >> 16, (c >> 8) & 255, c & 255}, n};
   return best;
-}
-
-// A private copy of the examples: the program writes configuration files
-// beside the models, and the source tree must stay untouched.
-std::string copyExamples() {
-  char tmpl[] = "/tmp/osv-workflows-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  for (const auto& e : fs::directory_iterator(EXAMPLES_DIR)) {
-    std::string ext = e.path().extension().string();
-    if (ext == ".vol" || ext == ".van" || ext == ".vmo" || ext == ".cfg" || ext == ".unv")
-      fs::copy_file(e.path(), fs::path(dir) / e.path().filename());
-  }
-  return dir;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The number after `key` in a configuration text, NaN when absent.
-double configValue(const std::string& text, const std::string& key) {
-  std::istringstream in(text);
-  std::string word;
-  while (in >> word)
-    if (word == key) {
-      double v;
-      if (in >> v) return v;
-    }
-  return NAN;
 }
 
 // Polls `path` until its text passes `done`; returns the last text read.
@@ -138,7 +90,9 @@ bool complete(const std::string& cfg) { return !std::isnan(configValue(cfg, "_CO
 // One program at a time on a private copy of the examples.
 class WorkflowBase : public ::testing::Test {
  protected:
-  void SetUp() override { dir = copyExamples(); }
+  // A private copy of the examples: the program writes configuration files
+  // beside the models, and the source tree must stay untouched.
+  void SetUp() override { dir = copyModels(EXAMPLES_DIR, "osv-workflows"); }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
@@ -153,95 +107,31 @@ class WorkflowBase : public ::testing::Test {
     prog = &p;
     tk = p.toolkit;
     s = std::make_unique<Session>(p.exe, args, dir);
-    ASSERT_TRUE(s->ok()) << "could not start Xvfb or the program";
-    ASSERT_GE(s->waitItem("ready", "window"), 0) << "the window never reported its layout";
-    const Item* c = s->find("canvas");
-    ASSERT_NE(c, nullptr);
-    canvas = c->r;
-    ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return lit(sh, kBlack) > 50; }))
-        << "the marker was never drawn";
+    ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
 
-  Rect control(int id) {
-    const Item* it = s->find("control", std::to_string(id));
-    EXPECT_NE(it, nullptr) << "no control " << id;
-    return it ? it->r : Rect{};
-  }
+  Rect control(int id) { return e2e::control(*s, id); }
   bool released(int id) { return tk->released(s->capture(control(id))); }
   bool waitReleased(int id) {
     return s->waitPixels(control(id), [&](const Shot& sh) { return tk->released(sh); }, 5000);
   }
 
-  void chooseMenu(int titleId, int entryId) {
-    const Item* title = s->find("menu", std::to_string(titleId));
-    ASSERT_NE(title, nullptr);
-    int m = s->mark();
-    s->click(title->r);
-    ASSERT_GE(s->waitItem("ready", "menu", m), 0) << "menu " << titleId << " did not open";
-    const Item* e = s->find("entry", std::to_string(entryId));
-    ASSERT_NE(e, nullptr) << "no entry " << entryId;
-    s->move(e->r.cx(), e->r.cy() - 1);
-    s->click(e->r);
-  }
+  void chooseMenu(int titleId, int entryId) { e2e::chooseMenu(*s, titleId, entryId); }
 
   // In an open file selector: checks its caption, clicks the row `name` and
   // OK; the selector must close with that file chosen. `closedAt` receives
   // the index of its "closed" line, from which what follows is awaited.
   void pickFile(int from, const std::string& caption, const std::string& name, int* closedAt) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no file selector";
-    ASSERT_EQ(s->find("dialog")->text, "File Select");
+    ASSERT_GE(s->waitItem("ready", "dialog", from), 0) << "no file selector";
     EXPECT_EQ(s->find("item", "caption")->text, caption);
-    EXPECT_EQ(s->find("item", "folder")->text, fs::canonical(dir).string());
-    // The rows reported with this selector: after its "dialog" line.
-    int first = d;
-    while (first > 0 && s->item(first).kind != "dialog") --first;
-    const Item* row = nullptr;
-    std::vector<Item> rows;
-    for (int i = first; i < s->mark(); ++i) {
-      const Item& it = s->item(i);
-      if (it.kind == "row") rows.push_back(it);
-    }
-    for (const Item& r : rows)
-      if (r.text == name) row = &r;
-    ASSERT_NE(row, nullptr) << "no row " << name;
-    Rect rr = row->r;
-    s->click(rr.cx(), rr.cy());
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "File Select", m);
-    ASSERT_GE(c, 0) << "the selector did not close";
-    EXPECT_EQ(s->item(c).text, "File Select ok 0 " + fs::canonical(dir).string() + "/" + name);
-    *closedAt = c;
+    e2e::pickFile(*s, from, name, closedAt, fs::canonical(dir).string());
   }
 
-  // Waits for a notice with this text and closes it with its OK button;
-  // `closedAt` (when given) receives the index of its "closed" line.
   void acknowledge(int from, const std::string& text, int* closedAt = nullptr) {
-    int d = s->waitItem("ready", "dialog", from);
-    ASSERT_GE(d, 0) << "no notice \"" << text << "\"";
-    ASSERT_EQ(s->find("dialog")->text, "Notice");
-    EXPECT_EQ(s->find("item", "message")->text, text);
-    int m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "Notice", m);
-    ASSERT_GE(c, 0) << "the notice did not close";
-    if (closedAt) *closedAt = c;
+    e2e::acknowledge(*s, from, text, closedAt);
   }
-  // No dialog was shown since layout item `from`, once everything sent to
-  // the program has been handled (a dialog still open holds that back).
-  void expectNoDialog(int from) {
-    EXPECT_TRUE(sync()) << "the program did not come back to its window";
-    int d = s->waitItem("ready", "dialog", from, 0);
-    EXPECT_EQ(d, -1) << "an unexpected dialog: " << (d >= 0 ? s->find("dialog")->text : "");
-    if (d >= 0 && s->find("item", "message")) ADD_FAILURE() << "it says: " << s->find("item", "message")->text;
-  }
-
-  std::string statusAfter(int from) {
-    int i = s->waitString(kStatus, from);
-    EXPECT_GE(i, 0) << "the status bar was not set";
-    return i >= 0 ? s->item(i).text : "";
-  }
+  void expectNoDialog(int from) { e2e::expectNoDialog(*s, from, kLoop); }
+  std::string statusAfter(int from) { return stringAfter(*s, kStatus, from); }
 
   // Options / "&Load mode...", typed answer, OK. `closedAt` receives the
   // index of the reply box's "closed" line.
@@ -261,38 +151,10 @@ class WorkflowBase : public ::testing::Test {
     *closedAt = c;
   }
 
-  static std::string commandLine(int id) { return "myCmdWindow:WindowCommand(" + std::to_string(id) + ")"; }
-  // The raw line of layout item `index` (as returned by waitItem).
-  int lineOf(int index) { return index >= 0 ? s->item(index).line : s->lineMark(); }
-
-  // The picture of the first frame the program presents after raw line
-  // `from` (a command's trace line, a dialog's "closed" line): the frame that
-  // shows what was done there. The program reports a frame once the server
-  // has it, so the capture shows it.
-  Shot frameAfter(int from, const std::string& what) {
-    EXPECT_GE(s->waitLine("vlayout frame ", from), 0) << "no frame was presented after " << what;
-    return s->capture(canvas);
-  }
-  // Clicks the button `id` and waits for its command to arrive; returns the
-  // raw line of its trace (-1 when it never came).
-  int command(int id) {
-    int from = s->lineMark();
-    s->click(control(id));
-    int c = s->waitLine(commandLine(id), from);
-    EXPECT_GE(c, 0) << "command " << id << " did not arrive";
-    return c;
-  }
-  // Everything sent to the program so far has been handled: two commands
-  // that cancel each other (LOOP pressed twice) have arrived after it. A
-  // modal dialog left open holds them back: false then. Only while stopped
-  // (a playing animation could end between the two).
-  bool sync() {
-    int from = s->lineMark();
-    s->click(control(kLoop));
-    s->click(control(kLoop));
-    int first = s->waitLine(commandLine(kLoop), from);
-    return first >= 0 && s->waitLine(commandLine(kLoop), first + 1) >= 0;
-  }
+  int lineOf(int index) { return e2e::lineOf(*s, index); }
+  Shot frameAfter(int from, const std::string& what) { return e2e::frameAfter(*s, canvas, from, what); }
+  int command(int id) { return e2e::command(*s, id); }
+  bool sync() { return e2e::sync(*s, kLoop); }
   // Drags the progress slider from x0 to x1 (animation stopped); once every
   // move has been handled, returns the picture presented after its last
   // command, and in `last` the state that command left.
@@ -308,11 +170,8 @@ class WorkflowBase : public ::testing::Test {
     *last = states.empty() ? State{} : states.back();
     return frameAfter(lastProgress < 0 ? from : lastProgress, "the slider's move");
   }
-  // The state after raw line `from` once it passes `pred`.
   State stateAfter(int from, const std::function<bool(const State&)>& pred, const char* what) {
-    State st;
-    EXPECT_TRUE(s->waitState(from, pred, &st)) << "the program never reported " << what;
-    return st;
+    return e2e::stateAfter(*s, from, pred, what);
   }
   static bool stopped(const State& st) { return !st.playing; }
   // Waits for the canvas to differ from `from` in more than `pixels` pixels
