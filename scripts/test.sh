@@ -22,7 +22,12 @@ stage() {  # stage NAME COMMAND...: runs it and keeps its wall time
 
 stage "setup" scripts/setup.sh
 # 1. The plain build (the benchmarks too: five programs, built, not run).
-stage "build" scripts/build.sh -DOSCIVISTA_WERROR=ON
+# Optimised for speed of building rather than of running (-O1, no debug
+# information): the tests' build costs about half the time that way. The flags
+# stay in build/'s cache; scripts/build.sh -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG"
+# goes back to the usual ones.
+stage "build" scripts/build.sh -DOSCIVISTA_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
 # Both programs must exist, or the end-to-end suite would quietly run on one.
 for prog in oscivista oscivista-motif; do
   if [ ! -x "build/$prog" ]; then
@@ -37,7 +42,9 @@ CXX_CLANG="$(command -v clang++ || command -v clang++-14 || true)"
 CC_CLANG="$(command -v clang || command -v clang-14 || true)"
 san=(-DCMAKE_BUILD_TYPE=Debug -DOSCIVISTA_SANITIZE=ON -DOSCIVISTA_TESTS_ONE_PROCESS=ON -DOSCIVISTA_WERROR=ON)
 if [ -n "$CXX_CLANG" ] && [ -n "$CC_CLANG" ]; then
-  san+=(-DCMAKE_C_COMPILER="$CC_CLANG" -DCMAKE_CXX_COMPILER="$CXX_CLANG" -DOSCIVISTA_FUZZ=ON)
+  # Line tables are all a sanitizer's report needs, at two thirds of the cost of full debug information.
+  san+=(-DCMAKE_C_COMPILER="$CC_CLANG" -DCMAKE_CXX_COMPILER="$CXX_CLANG" -DOSCIVISTA_FUZZ=ON
+        -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only")
   fuzz=1
 else
   echo "test: clang not found: the suites under the sanitizers with the default compiler, no fuzz targets" >&2

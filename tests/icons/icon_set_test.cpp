@@ -156,8 +156,8 @@ TEST_P(EveryIcon, DrawsExactlyTheColoursOfItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, EveryIcon, testing::ValuesIn(IconExpectations()),
-                         [](const testing::TestParamInfo<IconExpectation>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<IconExpectation>& c) {
+                           return std::string(c.param.name);
                          });
 
 // --- Pairs drawn alike -------------------------------------------------------

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1280 hexahedra (1504 outer faces), 720 quadrilaterals, 128 triangles.
         FixtureCase{"BracketExample", UFF_EXAMPLES_DIR "/fe/bracket.unv", 2885, 4650, 2352, "1", {0, 0, 0},
                     "2885", {20, 1.5, 3.5}}),
-    [](const ::testing::TestParamInfo<FixtureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FixtureCase>& c) { return c.param.name; });
 
 // --- Solids: outer faces only -------------------------------------------
 
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Dataset2412(Element(1, 94, 9, {1, 2, 3, 4}) + Element(2, 21, 14, {2, 5}) +
                                   Element(3, 21, 14, {1, 2}) + Element(4, 161, 1, {5})),
                   1, 5}),
-    [](const ::testing::TestParamInfo<SolidCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SolidCase>& c) { return c.param.name; });
 
 // --- Element kinds and colours ---------------------------------------------
 
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"CylindricalAtNinetyDegrees", 1, {2, 90, 0}, {-1, 2, 3}},
                       FrameCase{"SphericalOnItsAxis", 2, {2, 0, 0}, {1, 2, 5}},
                       FrameCase{"SphericalOnItsEquator", 2, {2, 90, 0}, {1, 4, 3}}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FrameCase>& c) { return c.param.name; });
 
 // --- Modes of 2414 -------------------------------------------------------------
 
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ModesOf55BeforeThoseOf2414", "elements_only.unv", 1, 0, 4.0f, 0.05f},
                       ModeCase{"BracketSixthMode", UFF_EXAMPLES_DIR "/fe/bracket.unv", 6, 0, 240.6f, 0.02f},
                       ModeCase{"BracketHasSix", UFF_EXAMPLES_DIR "/fe/bracket.unv", 7, 1, 0, 0}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ModeCase>& c) { return c.param.name; });
 
 TEST(UffFeMode, DisplacementsOfTheMode) {
   Built b;
@@ -517,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Dataset2411(kTwoNodes) + kBeam +
                          Mode2414("1.0E+01", "0.0", "", "         1         1         2         8         2         3"),
                      1}),
-    [](const ::testing::TestParamInfo<FeStatusCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FeStatusCase>& c) { return c.param.name; });
 
 // --- Robustness ------------------------------------------------------------------
 

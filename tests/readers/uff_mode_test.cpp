@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Record6Case{"AnalysisTypeSecond", "1 4 4 8 7 9", 9, "Bad data type\n"},
         Record6Case{"CharacteristicThird", "1 2 4 8 5 9", 2, "Bad data type\n"},
         Record6Case{"DataTypeBeforeNdv", "1 3 3 8 2 3", 9, "Incoherence between real and complex mode\n"}),
-    [](const ::testing::TestParamInfo<Record6Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Record6Case>& c) { return c.param.name; });
 
 TEST_F(UffModeTest, RealModeFrequencyDampingAndShape) {
   ASSERT_EQ(Open(Dataset55("1 2 2 8 2 3", "  1.25000E+01  1.00000E+00  2.00000E-02  0.00000E+00",
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NanValue", Dataset55("1 2 2 8 2 3", "1 1 0 0", "1\n0 nan 0\n"), 2},
         FaultCase{"InfiniteValue", Dataset55("1 2 2 8 2 3", "1 1 0 0", "1\n-inf 0 0\n"), 2},
         FaultCase{"OverflowingValue", Dataset55("1 3 2 8 5 3", "-1 10 0 0 0 0", "1\n0 0 0 1e400 0 0\n"), 2}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FaultCase>& c) { return c.param.name; });
 
 TEST_F(UffModeTest, LoadModeZeroRemovesTheModeLoadedBefore) {
   ASSERT_EQ(Open(Dataset55("1 2 2 8 2 3", "12.5 1.0 0.02 0.0", NodeRecords(3))), 0);
@@ -350,6 +350,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"OffsetBox", 1000.001, 1003.7},
                       // The single-precision difference of these bounds overflows.
                       BoxCase{"WholeFloatRange", -3e38, 3e38}),
-    [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BoxCase>& c) { return c.param.name; });
 
 }  // namespace

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"CoordinateBeyondSinglePrecision", Dataset15(Lines15(2) + "  3 0 0 11 0 0 1e300\n") + kTrace,
                    "", 7, 0, 0},
         StatusCase{"NoNodes", kTrace + RealMode(), "=", 8, 0, 0}),
-    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StatusCase>& c) { return c.param.name; });
 
 TEST(UffModel, MissingGeometryFileIsStatus6) {
   int status = -1;

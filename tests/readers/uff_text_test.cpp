@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"OtherWhiteSpaceBelongsToWords", "x\vy z\n", {{"x\vy", "z"}}},
         SplitCase{"EmptyStream", "", {{}}},
         SplitCase{"TrailingBlanks", "-1   \t\n", {{"-1"}}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SplitCase>& c) { return c.param.name; });
 
 TEST(GetWordsInLine, EntriesPastTheCountKeepEarlierWords) {
   std::istringstream in("a b c\nd\n");
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"UnclosedDataset", "-1\n15\n 1 2\n", 82, 1, "<end>"},
         SearchCase{"CrLf", "    -1\r\n   151\r\nx\r\n    -1\r\n    -1\r\n    82\r\nrec\r\n", 82, 0, "rec"},
         SearchCase{"EmptyFile", "", 15, 1, "<end>"}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SearchCase>& c) { return c.param.name; });
 
 TEST(ReadUffToken, ReadsAcrossLinesAndStopsAtTheEnd) {
   std::istringstream in("  1   2\n\r\n  3\t0\n4");

@@ -137,10 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{{"prog", "-vReportLayout", "x"}, {"prog", "x"}, 0, true},
         StartCase{{"prog", "-vDebug"}, {"prog"}, 0, false},  // no mask: dropped
         StartCase{{"prog", "-vdebug", "3"}, {"prog", "-vdebug", "3"}, 0, false}),
-    [](const ::testing::TestParamInfo<StartCase>& info) {
-      std::string name = "Args" + std::to_string(info.index);
-      for (size_t i = 1; i < info.param.args.size(); ++i)
-        for (char ch : info.param.args[i])
+    [](const ::testing::TestParamInfo<StartCase>& c) {
+      std::string name = "Args" + std::to_string(c.index);
+      for (size_t i = 1; i < c.param.args.size(); ++i)
+        for (char ch : c.param.args[i])
           if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
       return name;
     });
