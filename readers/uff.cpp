@@ -143,6 +143,38 @@ int NodeOfLabel(def_uff& s, const char* label, int guess) {
   return s.GetNumNodeOfName(label);
 }
 
+// s.lastOfName[i] = 1 when node i is the last of its name (the node the
+// scene's name search answers), found with a table of node indices by name
+// rather than the scene's index of strings, which a file whose records
+// follow the node order never needs.
+void MarkLastOfName(def_uff& s) {
+  const size_t n = static_cast<size_t>(s.nbrNodes);
+  s.lastOfName.assign(n, 0);
+  size_t capacity = 16;
+  while (capacity < 2 * n) capacity <<= 1;
+  std::vector<int> slots(capacity, -1);
+  constexpr size_t kName = sizeof s.nodes[0].name;
+  for (size_t i = n; i-- > 0;) {
+    const char* name = s.nodes[i].name;
+    const size_t length = strnlen(name, kName);
+    unsigned long long h = 1469598103934665603ULL;  // FNV-1a
+    for (size_t k = 0; k < length; ++k) h = (h ^ static_cast<unsigned char>(name[k])) * 1099511628211ULL;
+    size_t slot = static_cast<size_t>(h ^ (h >> 29)) & (capacity - 1);
+    bool later = false;
+    for (; slots[slot] >= 0; slot = (slot + 1) & (capacity - 1)) {
+      const char* other = s.nodes[slots[slot]].name;
+      if (strnlen(other, kName) == length && std::memcmp(other, name, length) == 0) {
+        later = true;
+        break;
+      }
+    }
+    if (!later) {
+      slots[slot] = static_cast<int>(i);
+      s.lastOfName[i] = 1;
+    }
+  }
+}
+
 int LoadFirstMode(def_uff& s, const char* modalPath) {
   // A path that does not fit is not cut short (that could name another
   // file): it is treated as a modal file that cannot be opened.
@@ -279,9 +311,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     }
     if (FindNextMinusOne(in, words) != 0) return 7;
     s.nbrNodes = static_cast<int>(nodeCount);
-    s.lastOfName.assign(static_cast<size_t>(nodeCount), 0);
-    for (long long i = 0; i < nodeCount; ++i)
-      s.lastOfName[static_cast<size_t>(i)] = s.GetNumNodeOfName(s.nodes[i].name) == i ? 1 : 0;
+    MarkLastOfName(s);
   }
   Out() << "Fourth reading for the edges\n";
 
