@@ -180,6 +180,9 @@ class DrainedStdout {
 // ---- benchmarks ------------------------------------------------------------
 
 const char* kReal = "modes.unv";
+// Every compared benchmark runs this many times; each side of a ratio is its
+// fastest repetition.
+constexpr int kRepetitions = 5;
 const char* kComplex = "modes_complex.unv";
 
 void BM_WcUnv(benchmark::State& state, const char* name) { Wc(state, PathOf(name)); }
@@ -345,15 +348,23 @@ class TargetReporter : public benchmark::ConsoleReporter {
         const bool child = name.size() > manual.size() &&
                            name.compare(name.size() - manual.size(), manual.size(), manual) == 0;
         if (child) name.resize(name.size() - manual.size());
-        cpu_[name] = (child ? run.real_accumulated_time : run.cpu_accumulated_time) /
-                     static_cast<double>(run.iterations);
+        // "/repeats:N" names every repetition of one benchmark.
+        const std::size_t repeats = name.find("/repeats:");
+        if (repeats != std::string::npos) name.resize(repeats);
+        // The fastest repetition on both sides: the run least disturbed by
+        // the other work of a shared machine.
+        const double t = (child ? run.real_accumulated_time : run.cpu_accumulated_time) /
+                         static_cast<double>(run.iterations);
+        const auto it = cpu_.find(name);
+        if (it == cpu_.end() || t < it->second) cpu_[name] = t;
       }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::ostream& out = GetOutputStream();
-    out << "\nRatios of CPU time per iteration (same run, same input on both sides):\n";
+    out << "\nRatios of CPU time per iteration, the fastest of " << kRepetitions
+        << " repetitions on each side (same run, same input on both sides):\n";
     for (const auto& p : pairs_) {
       const auto a = cpu_.find(p.what), b = cpu_.find(p.baseline);
       if (a == cpu_.end() || b == cpu_.end() || b->second <= 0) continue;
@@ -407,17 +418,21 @@ int main(int argc, char** argv) {
     RemoveInputs();
     return 1;
   }
-  benchmark::RegisterBenchmark("WcUnv/real", BM_WcUnv, kReal)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenAndModes2To10/real", BM_OpenAndModes2To10, kReal)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WcUnv/complex", BM_WcUnv, kComplex)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenAndModes2To10/complex", BM_OpenAndModes2To10, kComplex)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("LoadModeAlone", BM_LoadModeAlone)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WcMode", BM_WcMode)->Arg(2)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenVolVan", BM_OpenVolVan)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WcVan", BM_WcVan)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PreviousFrameAt1000", BM_PreviousFrameAt1000)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("NextFrameAt1000", BM_NextFrameAt1000)->Unit(benchmark::kMillisecond);
+  // Every benchmark of a ratio is registered with the same repetitions.
+  auto add = [](benchmark::internal::Benchmark* b, bool child) {
+    if (child) b->UseManualTime();
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+  };
+  add(benchmark::RegisterBenchmark("WcUnv/real", BM_WcUnv, kReal), true);
+  add(benchmark::RegisterBenchmark("OpenAndModes2To10/real", BM_OpenAndModes2To10, kReal), false);
+  add(benchmark::RegisterBenchmark("WcUnv/complex", BM_WcUnv, kComplex), true);
+  add(benchmark::RegisterBenchmark("OpenAndModes2To10/complex", BM_OpenAndModes2To10, kComplex), false);
+  add(benchmark::RegisterBenchmark("LoadModeAlone", BM_LoadModeAlone)->Arg(2)->Arg(10), false);
+  add(benchmark::RegisterBenchmark("WcMode", BM_WcMode)->Arg(2)->Arg(10), true);
+  add(benchmark::RegisterBenchmark("OpenVolVan", BM_OpenVolVan), false);
+  add(benchmark::RegisterBenchmark("WcVan", BM_WcVan), true);
+  add(benchmark::RegisterBenchmark("PreviousFrameAt1000", BM_PreviousFrameAt1000), false);
+  add(benchmark::RegisterBenchmark("NextFrameAt1000", BM_NextFrameAt1000), false);
 
   TargetReporter reporter;
   reporter.Add("OpenAndModes2To10/real", "WcUnv/real", 2.0);

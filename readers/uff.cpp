@@ -453,7 +453,14 @@ int ReadMode(def_uff& s, int n) {
     std::size_t found = 0;
     if (!s.modeOffsets.empty()) {
       found = s.modeOffsets.size();
-      if (!in.seek(s.modeOffsets.back().offset) || FindNextMinusOne(in, words) != 0) return 1;
+      // After the last known mode: where its read found its closing line,
+      // else the first "-1" line after its start.
+      const UffModeOffset& last = s.modeOffsets.back();
+      if (last.end >= 0) {
+        if (!in.seek(last.end)) return 1;
+      } else if (!in.seek(last.offset) || FindNextMinusOne(in, words) != 0) {
+        return 1;
+      }
     }
     for (;;) {
       if (FindNextUff(in, 55, words) != 0) {
@@ -473,16 +480,22 @@ int ReadMode(def_uff& s, int n) {
       if (FindNextMinusOne(in, words) != 0) return 1;
     }
   }
+  // A "-1" line among the header records is read as a record: the dataset's
+  // end is then not where the search for the next mode would stop.
+  bool delimiterInHeader = false;
   for (int record = 1; record <= 5; ++record) {
     if (GetWordsInLine(in, count, words) != 0) return 2;
+    if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   }
 
   if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   bool complex = false, rotations = false;
   int r = CheckRecord6(count, words, complex, rotations);
   if (r != 0) return r;
 
   if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   if (GetWordsInLine(in, count, words) != 0) return 2;
   if (count != (complex ? 6 : 4)) {
     Out() << "Record 8: incorrect number of values\n";
@@ -502,6 +515,7 @@ int ReadMode(def_uff& s, int n) {
 
   s.ampMax = 1e-9;
   bool faulty = false;
+  bool closed = false;  // the loop stopped at the dataset's "-1" line
   int nextNode = 0;  // the node a record in node order would name next
   const int expected = (complex ? 6 : 3) * (rotations ? 2 : 1);
   for (;;) {
@@ -509,7 +523,10 @@ int ReadMode(def_uff& s, int n) {
       faulty = true;
       break;
     }
-    if (count == 1 && IsWord(words[0], "-1")) break;
+    if (count == 1 && IsWord(words[0], "-1")) {
+      closed = true;
+      break;
+    }
     // A line of blanks has no label; the words of an earlier line are not its own.
     if (count == 0) {
       faulty = true;
@@ -559,8 +576,15 @@ int ReadMode(def_uff& s, int n) {
         }
       }
     }
-    if (count == 1 && IsWord(words[0], "-1")) break;
+    if (count == 1 && IsWord(words[0], "-1")) {
+      closed = true;
+      break;
+    }
   }
+  // Every line from the mode's start to here was read as the search for
+  // the next "-1" line reads them: the next mode's search can start here.
+  if (closed && !delimiterInHeader && !in.file().read_error() && s.modeOffsets.size() >= wanted)
+    s.modeOffsets[wanted - 1].end = in.tell();
   in.close();
   return FinishMode(s, faulty);
 }
