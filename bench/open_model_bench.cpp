@@ -182,7 +182,7 @@ class DrainedStdout {
 const char* kReal = "modes.unv";
 // Every compared benchmark runs this many times; each side of a ratio is its
 // fastest repetition.
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 7;
 const char* kComplex = "modes_complex.unv";
 
 void BM_WcUnv(benchmark::State& state, const char* name) { Wc(state, PathOf(name)); }
@@ -410,7 +410,17 @@ void RemoveInputs() {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--peak-memory-of") == 0) return PeakMemoryChild(argv[2]);
   gSelf = argv[0];
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the benchmarks run interleaved in random order, so that
+  // both sides of a ratio meet the same spells of load on a shared machine
+  // (a flag given on the command line still wins).
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::fprintf(stderr, "open_model_bench: writing the inputs (about 600 MB in /tmp)...\n");
   if (!MakeInputs()) {
