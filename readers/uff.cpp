@@ -259,9 +259,16 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   s.imagPos = new (std::nothrow) double[3 * nodes];
   if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 5;
   if (segmentCount > 0) {
-    s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)]();
+    // Zeroed once advised: the advice must come before the first touch.
+    s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)];
     if (s.edges == nullptr) return 5;
+    AdviseLargeArray(s.edges, static_cast<size_t>(segmentCount) * sizeof(def_edge));
+    std::memset(static_cast<void*>(s.edges), 0, static_cast<size_t>(segmentCount) * sizeof(def_edge));
   }
+  AdviseLargeArray(s.nodes, nodes * sizeof(def_node));
+  AdviseLargeArray(s.refPos, 3 * nodes * sizeof(double));
+  AdviseLargeArray(s.realPos, 3 * nodes * sizeof(double));
+  AdviseLargeArray(s.imagPos, 3 * nodes * sizeof(double));
   s.quadric = NewSceneQuadric();
   if (s.quadric == nullptr) return 5;
   Out() << "Third reading for the nodes\n";
