@@ -1,5 +1,6 @@
 // Reading speed of the model readers, each against one `wc -w` pass over the
-// same bytes (its CPU time, as a child), measured in CPU time in one run: a universal file of 100,000 nodes and 10 modes (real and
+// same bytes (its CPU time, as a child), measured in CPU time in one run
+// (repetitions interleaved, each side its fastest): a universal file of 100,000 nodes and 10 modes (real and
 // complex) opened and walked through modes 2 to 10, one LoadMode alone, the
 // previous and next image of a 10,000-node animation, the opening of that
 // animation, and the peak memory of an animation of 1,000 and 100,000 images.
