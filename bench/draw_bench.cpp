@@ -49,8 +49,10 @@ void Widen(def_scene& s, const def_node& n) {
 // The example building (examples/generate.py) with bx x by bays and the given
 // storeys: columns light grey, beams light blue, floor slabs dark grey and
 // the roof brown. 9 x 9 x 9 gives 1,000 nodes, 19 x 19 x 24 gives 10,000 and
-// 39 x 49 x 49 gives 100,000.
-std::unique_ptr<def_scene> Building(int bx, int by, int storeys) {
+// 39 x 49 x 49 gives 100,000. `jitter` moves every node by up to that much
+// along each axis (a fixed pseudo-random pattern): invisible at the sizes
+// drawn, but no column or beam line is straight any more.
+std::unique_ptr<def_scene> Building(int bx, int by, int storeys, double jitter = 0.0) {
   auto s = std::make_unique<def_scene>();
   const double bay = 6.0, storeyH = 3.5;
   auto id = [&](int i, int j, int k) { return (k * (by + 1) + j) * (bx + 1) + i; };
@@ -65,6 +67,13 @@ std::unique_ptr<def_scene> Building(int bx, int by, int storeys) {
         n.x = i * bay;
         n.y = j * bay;
         n.z = k * storeyH;
+        if (jitter > 0.0) {
+          unsigned h = static_cast<unsigned>(id(i, j, k)) * 2654435761u;
+          for (double* c : {&n.x, &n.y, &n.z}) {
+            h = h * 1664525u + 1013904223u;
+            *c += jitter * ((h >> 8) / 8388608.0 - 1.0);
+          }
+        }
         std::snprintf(n.name, sizeof n.name, "N%d_%d_%d", k, i, j);
         Widen(*s, n);
       }
@@ -198,12 +207,16 @@ bool Context(benchmark::State& state) {
   return gWhy.empty();
 }
 
+// Node counts below 0 give the building of as many nodes with every node
+// jittered by 0.02 (a three-hundredth of a bay).
 def_scene* BuildingOf(int nodes) {
   auto& b = gBuildings[nodes];
   if (!b) {
-    if (nodes == 1000) b = Building(9, 9, 9);
-    else if (nodes == 10000) b = Building(19, 19, 24);
-    else b = Building(39, 49, 49);
+    const int n = nodes < 0 ? -nodes : nodes;
+    const double jitter = nodes < 0 ? 0.02 : 0.0;
+    if (n == 1000) b = Building(9, 9, 9, jitter);
+    else if (n == 10000) b = Building(19, 19, 24, jitter);
+    else b = Building(39, 49, 49, jitter);
   }
   return b.get();
 }
@@ -387,6 +400,12 @@ CPU_BENCH(BM_Immediate)->Arg(100000)->Iterations(2);
 CPU_BENCH(BM_Fast)->Arg(1000)->MinTime(1.0);
 CPU_BENCH(BM_Fast)->Arg(10000)->MinTime(1.0);
 CPU_BENCH(BM_Fast)->Arg(100000)->MinTime(1.0);
+// The same buildings with no straight line of edges left: what models
+// without straight runs of edges get (for information; no target).
+CPU_BENCH(BM_Immediate)->Arg(-10000)->Iterations(6);
+CPU_BENCH(BM_Immediate)->Arg(-100000)->Iterations(2);
+CPU_BENCH(BM_Fast)->Arg(-10000)->MinTime(1.0);
+CPU_BENCH(BM_Fast)->Arg(-100000)->MinTime(1.0);
 CPU_BENCH(BM_Floor)->Arg(10000)->MinTime(1.0);
 CPU_BENCH(BM_Floor)->Arg(100000)->MinTime(1.0);
 CPU_BENCH(BM_ModeImmediate)->Iterations(2);
@@ -405,6 +424,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
     std::string what, baseline;
     double bound;
     bool atMost;  // what / baseline <= bound; else baseline / what >= bound (a speed-up)
+    bool information = false;  // printed without a target
   };
   void Add(Target t) { targets_.push_back(std::move(t)); }
 
@@ -424,6 +444,9 @@ class TargetReporter : public benchmark::ConsoleReporter {
       char line[320];
       if (a == cpu_.end() || b == cpu_.end() || a->second <= 0 || b->second <= 0) {
         std::snprintf(line, sizeof line, "  %-44s not measured\n", (t.what + " vs " + t.baseline).c_str());
+      } else if (t.information) {
+        std::snprintf(line, sizeof line, "  %-30s / %-28s = %7.2f   (for information)\n", t.baseline.c_str(),
+                      t.what.c_str(), b->second / a->second);
       } else if (t.atMost) {
         const double r = a->second / b->second;
         std::snprintf(line, sizeof line, "  %-30s / %-28s = %7.2f   target <= %g  %s\n", t.what.c_str(),
@@ -451,6 +474,8 @@ int main(int argc, char** argv) {
   reporter.Add({"BM_Fast/1000/min_time:1.000/process_time", "BM_Immediate/1000/min_time:1.000/process_time", 1.0, false});
   reporter.Add({"BM_Fast/10000/min_time:1.000/process_time", "BM_Immediate/10000/iterations:6/process_time", 10.0, false});
   reporter.Add({"BM_Fast/100000/min_time:1.000/process_time", "BM_Immediate/100000/iterations:2/process_time", 10.0, false});
+  reporter.Add({"BM_Fast/-10000/min_time:1.000/process_time", "BM_Immediate/-10000/iterations:6/process_time", 0, false, true});
+  reporter.Add({"BM_Fast/-100000/min_time:1.000/process_time", "BM_Immediate/-100000/iterations:2/process_time", 0, false, true});
   reporter.Add({"BM_ModeFast/min_time:1.000/process_time", "BM_ModeImmediate/iterations:2/process_time", 10.0, false});
   reporter.Add({"BM_Fast/10000/min_time:1.000/process_time", "BM_Floor/10000/min_time:1.000/process_time", 3.0, true});
   reporter.Add({"BM_Fast/100000/min_time:1.000/process_time", "BM_Floor/100000/min_time:1.000/process_time", 3.0, true});

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/edge_runs.h"
 #include "scene/render.h"
 #include "scene/scene.h"
 
@@ -174,7 +175,9 @@ void main() {
 const char* const kPointMain = R"(
 layout(location = 0) in vec4 aRef;
 void main() {
-  gl_Position = uProjection * (uModelView * vec4(NodePos(gl_VertexID), 1.0));
+  // At the depth of the sphere's front (uRadius: its radius in eye units).
+  vec4 eye = uModelView * vec4(NodePos(gl_VertexID), 1.0);
+  gl_Position = uProjection * (eye + vec4(0.0, 0.0, uRadius, 0.0));
   gl_PointSize = uPointSize;
   vColour = Lit(vec3(0.0, 0.0, 1.0), uMatAmb, uMatDif, uMatSpe);
   vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
@@ -191,13 +194,16 @@ void main() {
     vColour = vec4(0.0);
     return;
   }
-  gl_Position = uProjection * (uModelView * vec4(p, 1.0));
+  // At the depth of the thin cylinder's front (uRadius: its radius in eye
+  // units), so that it shows over a side through its axis as the cylinder does.
+  gl_Position = uProjection * (uModelView * vec4(p, 1.0) + vec4(0.0, 0.0, uRadius, 0.0));
   // The side of the thin cylinder that faces the viewer.
   vec3 a = normalize(uNormalMatrix * d);
   vec3 m = vec3(0.0, 0.0, 1.0) - a * a.z;
   vec3 n = length(m) > 1e-6 ? normalize(m) : vec3(0.0, 0.0, 1.0);
   vColour = EdgeColour(aLine.z, n);
-  vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
+  // The share of its pixels the cylinder covers, blended over what is there.
+  vColour.a = uFade.a;
 }
 )";
 
@@ -400,6 +406,14 @@ struct SceneDrawCache {
   GLuint lineBuffer = 0;  // per edge two vertices (node, other end, colour)
   GLuint lineTexture = 0;  // the same ints, read by the cylinders
   GLsizei edgeCount = 0;
+  // Straight runs of edges drawn as one line each, while the positions drawn
+  // keep them straight (checked whenever new positions come).
+  GLuint runBuffer = 0, runTexture = 0;  // as lineBuffer, a run per line
+  GLsizei runLineCount = 0;              // 0: no run of two edges or more
+  bool runsFound = false;                // looked for since the edges were read
+  EdgeRuns runs;  // their nodes (the lines themselves are on the GL side)
+  bool runsStraight = false;
+  unsigned runsCheckedFor = 0;
   GLuint sideBuffer = 0, sideIndices = 0;  // per side vertex: position, normal, colour
   GLsizei sideIndexCount = 0;
   std::vector<GLint> sideNodes;   // node of every side vertex
@@ -416,14 +430,20 @@ struct SceneDrawCache {
     last.clear();
     topologyValid = false;
     lineBuffer = sideBuffer = sideIndices = lineTexture = 0;
+    runBuffer = runTexture = 0;
+    runLineCount = 0;
+    runsFound = false;
+    runs = EdgeRuns();
+    runsStraight = false;
     sidesBuiltFor = 0;
   }
   void Delete() {
     glDeleteTextures(3, nodeTexture);
     glDeleteBuffers(3, nodeBuffer);
-    GLuint b[3] = {lineBuffer, sideBuffer, sideIndices};
-    glDeleteBuffers(3, b);
-    glDeleteTextures(1, &lineTexture);
+    GLuint b[4] = {lineBuffer, sideBuffer, sideIndices, runBuffer};
+    glDeleteBuffers(4, b);
+    GLuint t[2] = {lineTexture, runTexture};
+    glDeleteTextures(2, t);
     Forget();
   }
 };
@@ -570,6 +590,7 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
           }
         Upload(c.nodeBuffer[k], gScratch);
       }
+      std::vector<float>().swap(gScratch);
       c.content = SceneDrawCache::kMode;
       c.modeSerial = m.modeSerial;
       for (int k = 0; k < 3; ++k) c.modeArrays[k] = arrays[k];
@@ -610,6 +631,7 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
     std::memcpy(&gScratch[4 * static_cast<size_t>(i)], l, 3 * sizeof(float));
   }
   Upload(c.nodeBuffer[0], gScratch);
+  std::vector<float>().swap(gScratch);
   if (c.content != SceneDrawCache::kPositions) {
     // The other two stay empty-sized but valid for the buffer textures.
     gScratch.assign(4, 0.0f);
@@ -624,6 +646,35 @@ void UpdateNodes(def_scene& s, SceneDrawCache& c, float modal[2]) {
 
 bool ValidNode(const def_scene& s, int i) { return i >= 0 && i < s.nbrNodes; }
 
+// The edges naming nodes of the scene: node, other node, colour index.
+std::vector<int> EdgeList(const def_scene& s) {
+  std::vector<int> list;
+  list.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 3);
+  for (int i = 0; i < s.nbrEdges && s.edges != nullptr; ++i) {
+    const def_edge& e = s.edges[i];
+    if (!ValidNode(s, e.node1) || !ValidNode(s, e.node2)) continue;
+    list.insert(list.end(), {e.node1, e.node2, SafeColourIndex(e.color)});
+  }
+  return list;
+}
+
+// Lines (node, other node, colour; 3 ints each) into a buffer of two
+// vertices a line, (node, other node, colour) and (other node, node,
+// colour); returns the number of lines.
+GLsizei UploadLines(GLuint buffer, const std::vector<int>& lines) {
+  std::vector<GLint> vertices;
+  vertices.reserve(2 * lines.size());
+  for (size_t k = 0; k + 2 < lines.size(); k += 3) {
+    const GLint v[6] = {lines[k], lines[k + 1], lines[k + 2], lines[k + 1], lines[k], lines[k + 2]};
+    vertices.insert(vertices.end(), v, v + 6);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLint)),
+               vertices.empty() ? nullptr : vertices.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += static_cast<long>(vertices.size() * sizeof(GLint));
+  return static_cast<GLsizei>(vertices.size() / 6);
+}
+
 void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   if (c.topologyValid && c.edgesFrom == s.edges && c.edgesCount == s.nbrEdges &&
       c.sidesFrom == s.sides && c.sidesCount == s.nbrSides && c.topologyNodes == s.nbrNodes)
@@ -634,20 +685,11 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
     glGenBuffers(1, &c.sideBuffer);
     glGenBuffers(1, &c.sideIndices);
   }
-  std::vector<GLint> lines;
-  lines.reserve(static_cast<size_t>(s.nbrEdges > 0 ? s.nbrEdges : 0) * 6);
-  for (int i = 0; i < s.nbrEdges && s.edges != nullptr; ++i) {
-    const def_edge& e = s.edges[i];
-    if (!ValidNode(s, e.node1) || !ValidNode(s, e.node2)) continue;
-    const GLint colour = SafeColourIndex(e.color);
-    const GLint v[6] = {e.node1, e.node2, colour, e.node2, e.node1, colour};
-    lines.insert(lines.end(), v, v + 6);
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(GLint)),
-               lines.empty() ? nullptr : lines.data(), GL_STATIC_DRAW);
-  FASTDRAW_STATS.bytesUploaded += static_cast<long>(lines.size() * sizeof(GLint));
-  c.edgeCount = static_cast<GLsizei>(lines.size() / 6);
+  c.edgeCount = UploadLines(c.lineBuffer, EdgeList(s));
+  // Straight runs are looked for when positions are drawn as stored.
+  c.runsFound = false;
+  c.runLineCount = 0;
+  c.runs = EdgeRuns();
 
   // Sides: their vertices fanning out from the first; positions and normals
   // are written by UpdateSides.
@@ -689,7 +731,6 @@ void UpdateTopology(const def_scene& s, SceneDrawCache& c) {
   ++FASTDRAW_STATS.topologyUploads;
   // The buffers are on the GL side now; a model just read has also left
   // freed reading memory behind: both go back to the system.
-  std::vector<GLint>().swap(lines);
   std::vector<GLuint>().swap(indices);
   malloc_trim(0);
 }
@@ -736,13 +777,15 @@ void UpdateSides(const def_scene& s, SceneDrawCache& c) {
   c.sidesBuiltFor = c.positionsGeneration;
 }
 
+// Eye units per model unit (the model-view's scale).
+float ModelViewScale(const float mv[16]) { return std::sqrt(mv[0] * mv[0] + mv[1] * mv[1] + mv[2] * mv[2]); }
+
 // Pixels per model unit at the nearest point of the scene, for the current
 // matrices and viewport; infinite when the scene reaches the eye.
 float PixelsPerUnit(const def_scene& s, const float mv[16], const float pr[16], const GLint vp[4]) {
   const float sx = std::fabs(pr[0]) * 0.5f * static_cast<float>(vp[2]);
   const float sy = std::fabs(pr[5]) * 0.5f * static_cast<float>(vp[3]);
-  const float mvScale = std::sqrt(mv[0] * mv[0] + mv[1] * mv[1] + mv[2] * mv[2]);
-  const float scale = (sx > sy ? sx : sy) * mvScale;
+  const float scale = (sx > sy ? sx : sy) * ModelViewScale(mv);
   if (pr[11] == 0.0f) return scale;  // orthographic: the same everywhere
   // Perspective: the nearest corner of the box, widened by a tenth of its
   // diagonal for the motion of the nodes.
@@ -795,6 +838,26 @@ void SetCommonUniforms(const ProgramInfo& p, const float mv[16], const float pr[
   glUniform4fv(p.matSpe, 1, specular);
 }
 
+// Large draws go in pieces with a flush after each: llvmpipe keeps the memory
+// of the largest batch of primitives it was given to draw at once (tens of
+// megabytes for a few hundred thousand lines) and handles smaller batches
+// faster as well. Pieces hold whole primitives; gl_VertexID counts from the
+// start of the whole draw, as the mesh program needs.
+constexpr GLsizei kPiecePrimitives = 8192;
+
+void DrawInPieces(GLenum mode, GLsizei perPrimitive, GLsizei vertices, bool indexed = false) {
+  const GLsizei piece = kPiecePrimitives * perPrimitive;
+  for (GLsizei first = 0; first < vertices; first += piece) {
+    const GLsizei count = vertices - first < piece ? vertices - first : piece;
+    if (indexed)
+      glDrawElements(mode, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
+    else
+      glDrawArrays(mode, first, count);
+    if (count == piece) glFlush();
+  }
+}
+
 // The mesh program reads everything from buffer textures; one enabled array
 // (a single vec4 for every vertex) makes the draw valid in every profile.
 void MeshDraw(const ProgramInfo& p, const Mesh& m, GLsizei elements) {
@@ -804,7 +867,7 @@ void MeshDraw(const ProgramInfo& p, const Mesh& m, GLsizei elements) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
   glVertexAttribDivisor(0, 1);
-  glDrawArrays(GL_TRIANGLES, 0, m.count * elements);
+  DrawInPieces(GL_TRIANGLES, 3, m.count * elements);
 }
 
 void DisableAttributes() {
@@ -886,6 +949,7 @@ bool FastTrace(def_scene& s) {
       const ProgramInfo& p = gContext.programs[kPointProgram];
       SetCommonUniforms(p, mv, pr, nm, modal);
       glUniform1f(p.pointSize, 2.0f * rabs < 1.0f ? 1.0f : 2.0f * rabs);
+      glUniform1f(p.radius, static_cast<float>(std::fabs(NodeRadius)) * ModelViewScale(mv));
       // A sphere smaller than the pixel it falls in shows as a share of it.
       SetFade(p, std::fmin(1.0f, 3.14159265f * rabs * rabs));
       glEnable(GL_PROGRAM_POINT_SIZE);
@@ -893,7 +957,7 @@ bool FastTrace(def_scene& s) {
       glBindBuffer(GL_ARRAY_BUFFER, c.nodeBuffer[0]);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-      glDrawArrays(GL_POINTS, 0, c.content == SceneDrawCache::kNothing ? 0 : s.nbrNodes);
+      DrawInPieces(GL_POINTS, 1, c.content == SceneDrawCache::kNothing ? 0 : s.nbrNodes);
       glDisable(GL_POINT_SPRITE);
       glDisable(GL_PROGRAM_POINT_SIZE);
       FASTDRAW_STATS.nodeLevel = 0;
@@ -911,11 +975,39 @@ bool FastTrace(def_scene& s) {
   }
 
   if (edges && c.edgeCount > 0) {
+    // Straight runs as single lines while the positions drawn keep them
+    // straight (a mode moved by the shader bends them: edge by edge then).
+    if (c.content == SceneDrawCache::kPositions && !c.runsFound) {
+      FindEdgeRuns(EdgeList(s), s.nodes, s.nbrNodes, c.runs);
+      if (c.runs.edgesInRuns > 0) {
+        if (c.runBuffer == 0) {
+          glGenBuffers(1, &c.runBuffer);
+          glGenTextures(1, &c.runTexture);
+        }
+        c.runLineCount = UploadLines(c.runBuffer, c.runs.lines);
+      }
+      std::vector<int>().swap(c.runs.lines);
+      c.runs.runNodes.shrink_to_fit();
+      c.runs.runStarts.shrink_to_fit();
+      // Found at the positions drawn now.
+      c.runsFound = true;
+      c.runsStraight = true;
+      c.runsCheckedFor = c.positionsGeneration;
+    } else if (c.runLineCount > 0 && c.content == SceneDrawCache::kPositions &&
+               c.runsCheckedFor != c.positionsGeneration) {
+      c.runsStraight = EdgeRunsStraight(c.runs, s.nodes);
+      c.runsCheckedFor = c.positionsGeneration;
+    }
+    const bool asRuns = c.runLineCount > 0 && c.content == SceneDrawCache::kPositions && c.runsStraight;
+    const GLuint lineBuffer = asRuns ? c.runBuffer : c.lineBuffer;
+    const GLuint lineTexture = asRuns ? c.runTexture : c.lineTexture;
+    const GLsizei lineCount = asRuns ? c.runLineCount : c.edgeCount;
+    FASTDRAW_STATS.edgeLines = lineCount;
     const float r = std::fabs(static_cast<float>(EdgeRadius) * ppu);
     if (r < kEdgeLineBelow) {
       const ProgramInfo& p = gContext.programs[kLineProgram];
       SetCommonUniforms(p, mv, pr, nm, modal);
-      glBindBuffer(GL_ARRAY_BUFFER, c.lineBuffer);
+      glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 3, GL_INT, 3 * sizeof(GLint), nullptr);
       // Whole pixels wide, at least as wide as the cylinder; the share of
@@ -923,8 +1015,30 @@ bool FastTrace(def_scene& s) {
       // so every change of radius shows.
       const float width = 2.0f * r < 1.0f ? 1.0f : std::ceil(2.0f * r);
       SetFade(p, std::fmin(1.0f, 2.0f * r / width));
+      glUniform1f(p.radius, static_cast<float>(std::fabs(EdgeRadius)) * ModelViewScale(mv));
       glLineWidth(width);
-      glDrawArrays(GL_LINES, 0, 2 * c.edgeCount);
+      // Thin lines are blended by their coverage: where many overlap they
+      // add up to the full colour, as the cylinders' pixels do.
+      const bool blend = 2.0f * r < width;
+      GLint oldDepthFunc = GL_LESS, oldSrcRgb = GL_ONE, oldDstRgb = GL_ZERO, oldSrcA = GL_ONE, oldDstA = GL_ZERO;
+      const GLboolean oldBlend = glIsEnabled(GL_BLEND);
+      if (blend) {
+        glGetIntegerv(GL_DEPTH_FUNC, &oldDepthFunc);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &oldSrcRgb);
+        glGetIntegerv(GL_BLEND_DST_RGB, &oldDstRgb);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &oldSrcA);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &oldDstA);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+        glDepthFunc(GL_LEQUAL);
+      }
+      DrawInPieces(GL_LINES, 2, 2 * lineCount);
+      if (blend) {
+        glDepthFunc(static_cast<GLenum>(oldDepthFunc));
+        glBlendFuncSeparate(static_cast<GLenum>(oldSrcRgb), static_cast<GLenum>(oldDstRgb),
+                            static_cast<GLenum>(oldSrcA), static_cast<GLenum>(oldDstA));
+        if (!oldBlend) glDisable(GL_BLEND);
+      }
       glLineWidth(1.0f);
       FASTDRAW_STATS.edgeLevel = 0;
     } else {
@@ -935,9 +1049,9 @@ bool FastTrace(def_scene& s) {
       glUniform1i(p.cylinder, 1);
       glUniform1f(p.radius, static_cast<float>(EdgeRadius));
       glActiveTexture(GL_TEXTURE4);
-      glBindTexture(GL_TEXTURE_BUFFER, c.lineTexture);
-      glTexBuffer(GL_TEXTURE_BUFFER, GL_R32I, c.lineBuffer);
-      MeshDraw(p, m, c.edgeCount);
+      glBindTexture(GL_TEXTURE_BUFFER, lineTexture);
+      glTexBuffer(GL_TEXTURE_BUFFER, GL_R32I, lineBuffer);
+      MeshDraw(p, m, lineCount);
       FASTDRAW_STATS.edgeLevel = coarse ? 1 : 2;
     }
     DisableAttributes();
@@ -956,7 +1070,7 @@ bool FastTrace(def_scene& s) {
     glEnableVertexAttribArray(2);
     glVertexAttribIPointer(2, 1, GL_INT, sizeof(SideVertex), reinterpret_cast<const void*>(offsetof(SideVertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sideIndices);
-    glDrawElements(GL_TRIANGLES, c.sideIndexCount, GL_UNSIGNED_INT, nullptr);
+    DrawInPieces(GL_TRIANGLES, 3, c.sideIndexCount, true);
     DisableAttributes();
   }
 

@@ -23,6 +23,7 @@ struct FastDrawStats {
   long topologyUploads = 0;  // edge and side buffers built
   int nodeLevel = -1;        // nodes: 0 round points, 1 coarse spheres, 2 full spheres
   int edgeLevel = -1;        // edges: 0 lines, 1 coarse cylinders, 2 full cylinders
+  long edgeLines = -1;       // lines or cylinders drawn for the edges (a straight run of edges is one)
   int modalShader = 0;       // 1: the positions came from the mode in the shader
 };
 extern FastDrawStats FASTDRAW_STATS;

@@ -396,6 +396,96 @@ TEST_F(FastDrawing, EdgesAndSidesAreReadAgainWhenTheirArraysChange) {
   s->nbrEdges = 12;
 }
 
+// Edges continuing each other in a straight line are drawn as one line while
+// the positions keep them straight; a run that bends or folds past its end
+// is drawn edge by edge again.
+TEST_F(FastDrawing, StraightRunsOfEdgesAreOneLineOnlyWhileStraight) {
+  auto s = Plate(6, 5, 0.8);  // columns of 4 red edges; rows of many colours
+  Add_Scene(s.get());
+  SetShowSidesOff();
+  SetEdgeRadius(0.14);  // full cylinders
+  vue_selon_z_plus();
+  _LARGEUR = 7.0f;
+  ortho_perspective();
+  {
+    std::vector<unsigned char> a, b;
+    const Difference d = BothWays(&a, &b);
+    EXPECT_EQ(FASTDRAW_STATS.edgeLines, s->nbrEdges - 6 * 3);
+    EXPECT_LE(d.differing, d.lit / 25 + 10) << "straight, lit " << d.lit;
+    ExpectSamePlaces(*s, a, b, "straight");
+  }
+  const int inner = 2 * 6 + 2, last = 3 * 6 + 2;  // column 2, rows 2 and 3
+  const def_node innerAt = s->nodes[inner], lastAt = s->nodes[last];
+  struct Case {
+    const char* what;
+    int node;
+    double dx, dy;
+    double emptyX, emptyY;  // where the run drawn straight would be red
+    double litX, litY;      // where the edges are drawn
+  };
+  const double x = innerAt.x;
+  const Case cases[] = {
+      {"bent", inner, 0.6, 0.0, x, innerAt.y - 0.4, x + 0.3, innerAt.y - 0.4},
+      {"folded past its end", last, 0.0, 1.6, x + 0.8, lastAt.y + 1.2, x, lastAt.y + 1.2},
+  };
+  for (const Case& c : cases) {
+    def_node& n = s->nodes[c.node];
+    const def_node at = n;
+    n.x += c.dx;
+    n.y += c.dy;
+    std::vector<unsigned char> a, b;
+    const Difference d = BothWays(&a, &b);
+    EXPECT_EQ(FASTDRAW_STATS.edgeLines, s->nbrEdges) << c.what;
+    EXPECT_LE(d.differing, d.lit / 25 + 10) << c.what << " lit " << d.lit;
+    ExpectSamePlaces(*s, a, b, c.what);
+    if (std::string(c.what) == "bent") {
+      const auto e = Project(c.emptyX, c.emptyY, 0.0);
+      EXPECT_EQ(HueAt(static_cast<int>(e[0]), static_cast<int>(e[1])), Hue::Black) << c.what;
+    }
+    const auto l = Project(c.litX, c.litY, 0.0);
+    EXPECT_EQ(HueAt(static_cast<int>(l[0]), static_cast<int>(l[1])), Hue::Red) << c.what;
+    n = at;
+    Draw(1);
+    EXPECT_EQ(FASTDRAW_STATS.edgeLines, s->nbrEdges - 6 * 3) << c.what << ", back in place";
+  }
+}
+
+// Edges drawn as lines (thinner than about three pixels) in a lattice so
+// dense that the lines overlap: as bright as the cylinders make it (lines
+// faded towards the background by their coverage made it a third darker).
+TEST_F(FastDrawing, ADenseLatticeOfThinEdgesIsAsBrightAsTheCylinders) {
+  struct Case {
+    int n;
+    double spacing;  // 2.4 and 1.7 pixels; edges 1.1 pixels across
+  };
+  const Case cases[] = {{60, 0.07}, {80, 0.05}};
+  for (const Case& c : cases) {
+    auto s = Plate(c.n, c.n, c.spacing);
+    for (int i = 0; i < s->nbrEdges; ++i) s->edges[i].color = 2;  // green
+    s->nbrSides = 0;
+    Add_Scene(s.get());
+    vue_depart();
+    _LARGEUR = 7.0f;
+    rotation_phi_theta();
+    ortho_perspective();
+    SetEdgeRadius(0.016);
+    const std::vector<unsigned char> a = Draw(0);
+    const std::vector<unsigned char> b = Draw(1);
+    EXPECT_EQ(FASTDRAW_STATS.edgeLevel, 0) << c.n;
+    long greenA = 0, greenB = 0, sumA = 0, sumB = 0;
+    for (size_t k = 0; k < a.size(); k += 4) {
+      greenA += a[k + 1] > 90 && a[k] < 90;
+      greenB += b[k + 1] > 90 && b[k] < 90;
+      sumA += a[k] + a[k + 1] + a[k + 2];
+      sumB += b[k] + b[k + 1] + b[k + 2];
+    }
+    ASSERT_GT(greenA, 3000) << c.n;
+    EXPECT_NEAR(static_cast<double>(greenB) / greenA, 1.0, 0.2) << c.n << ": green pixels " << greenA << " " << greenB;
+    EXPECT_NEAR(static_cast<double>(sumB) / sumA, 1.0, 0.1) << c.n << ": brightness";
+    Remove_Scene();
+  }
+}
+
 // The further away, the coarser: full meshes when large, coarse ones for a
 // few pixels, points and lines below about a pixel. Every node and edge still
 // shows at its place.

@@ -74,6 +74,37 @@ TEST(SceneModel, NodeNameOfFullLengthAndAfterRenaming) {
   EXPECT_EQ(s.GetNumNodeOfName(longName.c_str()), 0);
 }
 
+// Thousands of nodes, many sharing a name, some names differing only in
+// their last character or in length: the index answers as a scan of every
+// node keeping the last match does, for present and absent names.
+TEST(SceneModel, NodeNameAgreesWithAScanOnAManyNamedModel) {
+  def_scene s;
+  FillScene(s, std::vector<Vec3>(5000, Vec3{0, 0, 0}));
+  for (int i = 0; i < s.nbrNodes; ++i)
+    std::snprintf(s.nodes[i].name, sizeof s.nodes[i].name, (i / 1200) % 2 ? "N%dx" : "N%d", (i * 7) % 1200);
+  std::memset(s.nodes[17].name, 'q', sizeof s.nodes[17].name);  // 44 characters, no NUL
+  auto scan = [&](const std::string& name) {
+    int found = -1;
+    for (int i = 0; i < s.nbrNodes; ++i)
+      if (std::string(s.nodes[i].name, strnlen(s.nodes[i].name, sizeof s.nodes[i].name)) == name) found = i;
+    return found;
+  };
+  int present = 0;
+  for (int k = 0; k < 1300; ++k)
+    for (const char* form : {"N%d", "N%dx", "N%dy", "n%d"}) {
+      char name[32];
+      std::snprintf(name, sizeof name, form, k);
+      const int want = scan(name);
+      present += want >= 0;
+      ASSERT_EQ(s.GetNumNodeOfName(name), want) << name;
+    }
+  EXPECT_EQ(present, 2400);
+  const std::string full(44, 'q');
+  EXPECT_EQ(s.GetNumNodeOfName(full.c_str()), 17);
+  EXPECT_EQ(s.GetNumNodeOfName(full.substr(0, 43).c_str()), -1);
+  EXPECT_EQ(s.GetNumNodeOfName((full + "q").c_str()), -1);
+}
+
 TEST(SceneModel, NodeNameInASceneWithoutNodes) {
   def_scene s;
   EXPECT_EQ(s.GetNumNodeOfName("A"), -1);

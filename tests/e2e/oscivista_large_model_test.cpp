@@ -145,9 +145,11 @@ TEST_P(LargeModel, HundredThousandNodesOpenPlayAndStayInBoundedMemory) {
   RecordProperty("peak_rss_kb", static_cast<int>(peak));
   std::printf("%s with 100,000 nodes: resident %ld kB, peak %ld kB\n", p.name, rss, peak);
   EXPECT_GT(rss, 0);
-  // The aim is under 200 MB (533 MB before the fast drawing); this bound
-  // guards what has been reached.
-  EXPECT_LT(rss, 260L * 1024) << "resident memory";
+  // Under 200 MB with the model open, and never above it on the way (533 MB
+  // before the fast drawing; about 145 MB now, of which some 90 MB is the
+  // program with its GL and toolkit libraries before any model).
+  EXPECT_LT(rss, 200L * 1024) << "resident memory";
+  EXPECT_LT(peak, 200L * 1024) << "peak resident memory";
   s->click(s->find("control", std::to_string(kStartStop))->r);
   // The whole window once the animation has stopped: bars and status painted.
   const Rect statusBar = s->find("control", std::to_string(kStatus))->r;
