@@ -15,12 +15,12 @@ const char* const OSCIVISTA_DEFAULT_TITLE =
 // Constructing it makes it the framework's theApp.
 myApp my_App(" ", 1);
 
-myApp::myApp(const char* appName, int simSDI, int frameHeight, int frameWidth)
-    : vApp(appName, simSDI, frameHeight, frameWidth) {}
+myApp::myApp(const char* appName, int singleWindow, int frameHeight, int frameWidth)
+    : vApp(appName, singleWindow, frameHeight, frameWidth) {}
 
 myApp::~myApp() {}
 
-void myApp::AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType) {
+void myApp::AppCommand(vWindow* win, int id, int val, CmdType cType) {
   if (vDebugOn(0x0410)) fprintf(stderr, "myApp::AppCmd(ID: %d)\n", id);
   vApp::AppCommand(win, id, val, cType);
 }
@@ -35,7 +35,7 @@ void myApp::Exit() {
   vApp::Exit();
 }
 
-void myApp::KeyIn(vWindow* win, vKey key, unsigned int shift) { vApp::KeyIn(win, key, shift); }
+void myApp::KeyIn(vWindow* win, unsigned int key, unsigned int shift) { vApp::KeyIn(win, key, shift); }
 
 vWindow* myApp::NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* info) {
   const char* title = (name && *name) ? name : OSCIVISTA_DEFAULT_TITLE;
@@ -53,7 +53,7 @@ vWindow* myApp::NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* i
 static int WrongCommandLine(const char* program, const std::string& error) {
   std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), UsageText(program).c_str());
   std::fflush(stderr);
-  return 2;
+  return PROGRAM_USAGE;
 }
 
 int myApp::BeforeDisplay(int argc, char** argv) {
@@ -64,7 +64,7 @@ int myApp::BeforeDisplay(int argc, char** argv) {
     // No display and no toolkit: one line on standard error for any failure.
     if (!ParseCommandLine(argc, argv, ExportOnly, cl, error)) {
       std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-      return 2;
+      return PROGRAM_USAGE;
     }
   } else if (!ParseCommandLine(argc, argv, BeforeToolkit, cl, error)) {
     return WrongCommandLine(program, error);
@@ -72,10 +72,10 @@ int myApp::BeforeDisplay(int argc, char** argv) {
   if (cl.help) {
     std::fputs(UsageText(program).c_str(), stdout);
     std::fflush(stdout);
-    return 0;
+    return PROGRAM_DONE;
   }
   if (!cl.exportPath.empty()) return RunExport(cl, program, stderr);
-  return -1;
+  return PROGRAM_GOES_ON;
 }
 
 int AppMain(int argc, char** argv) {

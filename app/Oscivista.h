@@ -8,13 +8,13 @@ extern const char* const OSCIVISTA_DEFAULT_TITLE;
 
 class myApp : public vApp {
  public:
-  myApp(const char* appName, int simSDI = 0, int frameHeight = 0, int frameWidth = 0);
+  myApp(const char* appName, int singleWindow = 0, int frameHeight = 0, int frameWidth = 0);
   ~myApp() override;
 
-  void AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType) override;
+  void AppCommand(vWindow* win, int id, int val, CmdType cType) override;
   int CloseAppWin(vWindow* win) override;
   void Exit() override;
-  void KeyIn(vWindow* win, vKey key, unsigned int shift) override;
+  void KeyIn(vWindow* win, unsigned int key, unsigned int shift) override;
   vWindow* NewAppWin(vWindow* win, char* name, int w, int h,
                      vAppWinInfo* info = nullptr) override;
   // --help and --export, and the "--" options judged, before any display.

@@ -42,16 +42,13 @@ static const int kPathLimit = PATH_MAX - 1;
 // The program's name in the title, before the open model's file name.
 static const char kProgramTitle[] = "Oscivista 1.3.1 - ";
 
-// Destroys a scene through a pointer of its own, most derived, class: the
-// scene classes have no virtual destructor and no further subclasses.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+// Destroys a scene through a pointer of its own class: the scene classes
+// have no virtual destructor and are final.
 template <class Scene>
 static void DestroyScene(Scene*& s) {
   delete s;
   s = nullptr;
 }
-#pragma GCC diagnostic pop
 
 // --- State trace (-vDebug 0x0420) ----------------------------------------------
 // After each command (clock ticks included) that changed it, one line with the
@@ -86,7 +83,7 @@ struct StateTrace {
 
 void myAuxTimer::TimerTick() {
   if (!cmdWindow) return;
-  cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  cmdWindow->WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, KIND_BUTTON);
   // Stopped, and the screen shows the last frame drawn: no tick has anything
   // to do until the user or the window system does something.
   if (_ANIME == 0 && cmdWindow->canvasPane && cmdWindow->canvasPane->FrameShown()) TimerDoze();
@@ -100,7 +97,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
   menuBar = new vMenuPane(StandardMenu);
   AddPane(menuBar);
 
-  canvasPane = new myOGLCanvasPane(vGL_RGB | vGL_Double | vGL_Depth, P_Canvas);
+  canvasPane = new myOGLCanvasPane(CANVAS_RGB | CANVAS_DOUBLE | CANVAS_DEPTH, PANE_CANVAS);
   AddPane(canvasPane);
 
   animTimer = new myAuxTimer;
@@ -122,7 +119,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
 
   ShowWindow(true);
 
-  WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, C_Button);
+  WindowCommand(CMD_TIMER_TICK, CMD_TIMER_TICK, KIND_BUTTON);
 
   SetValue(CMD_SPEED, 100, Value);
   SetValue(CMD_PROGRESS, 0, Value);
@@ -293,22 +290,25 @@ void myCmdWindow::OpenVolVan(const char* given) {
     Notice("Impossible d'allouer s2");
     return;
   }
-  if (status > 3) {
+  if (status > VOL_NO_CONFIG_NO_COMPANION) {
     DestroyScene(s);
   } else {
     CloseModel();
     s2 = s;
     SetModelPath(path);
-    InstallScene(s2, status == 0 || status == 2);
+    InstallScene(s2, status == VOL_OK || status == VOL_NO_COMPANION);
     char text[64];
     snprintf(text, sizeof text, "Anim - Number of images=%4d", s2->GetNbrImages());
     SetString(CMD_STATUS, text);
   }
   AfterModelChange();
-  if (status == 1 || status == 3) Notice("Configuration (cfg) file not found or not conform");
-  if (status == 2 || status == 3) Notice("Animation (van) file not found or corrupted");
-  if (status == 4 || status == 6) Notice("Image (vol) file not found or corrupted");
-  if (status == 5) Notice("Memory allocation problems");
+  if (status == VOL_NO_CONFIG || status == VOL_NO_CONFIG_NO_COMPANION)
+    Notice("Configuration (cfg) file not found or not conform");
+  if (status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION)
+    Notice("Animation (van) file not found or corrupted");
+  if (status == VOL_GEOMETRY_MALFORMED || status == VOL_GEOMETRY_UNREADABLE)
+    Notice("Image (vol) file not found or corrupted");
+  if (status == VOL_NO_MEMORY) Notice("Memory allocation problems");
 }
 
 void myCmdWindow::OpenVolVmo(const char* given) {
@@ -322,25 +322,29 @@ void myCmdWindow::OpenVolVmo(const char* given) {
     Notice("Impossible d'allouer s3");
     return;
   }
-  if (status > 3) {
+  if (status > VOL_NO_CONFIG_NO_COMPANION) {
     DestroyScene(s);
   } else {
     CloseModel();
     s3 = s;
     SetModelPath(path);
-    InstallScene(s3, status == 0 || status == 2);
+    InstallScene(s3, status == VOL_OK || status == VOL_NO_COMPANION);
     modeCount = (int)ListVmoModes((s3->fullName + ".vmo").c_str(), s3->nbrNodes, s3->refPos).size();
-    modeShown = (status == 2 || status == 3) ? 0 : 1;
-    if (status == 2 || status == 3)
+    const bool noMode = status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION;
+    modeShown = noMode ? 0 : 1;
+    if (noMode)
       SetString(CMD_STATUS, "Modal - No mode");
     else
       ShowModeText(s3->frequency, s3->damping);
   }
   AfterModelChange();
-  if (status == 1 || status == 3) Notice("Configuration (cfg) file not found or not conform");
-  if (status == 2 || status == 3) Notice("Mode (vmo) file not found or corrupted");
-  if (status == 4 || status == 6) Notice("Image (vol) file not found or corrupted");
-  if (status == 5) Notice("Memory allocation problems");
+  if (status == VOL_NO_CONFIG || status == VOL_NO_CONFIG_NO_COMPANION)
+    Notice("Configuration (cfg) file not found or not conform");
+  if (status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION)
+    Notice("Mode (vmo) file not found or corrupted");
+  if (status == VOL_GEOMETRY_MALFORMED || status == VOL_GEOMETRY_UNREADABLE)
+    Notice("Image (vol) file not found or corrupted");
+  if (status == VOL_NO_MEMORY) Notice("Memory allocation problems");
 }
 
 // The universal geometry file can be opened for reading (a folder cannot).
@@ -374,7 +378,7 @@ void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
     Notice("Impossible d'allouer s4");
     return;
   }
-  if (status > 1) {
+  if (status > UFF_MODAL_UNREADABLE) {
     DestroyScene(s);
   } else {
     CloseModel();
@@ -382,8 +386,8 @@ void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
     SetModelPath(path);
     InstallScene(s4, false);
     modeCount = (int)ListUffModes(s4->fullName.c_str()).size();
-    modeShown = status == 1 ? 0 : 1;
-    if (status == 1)
+    modeShown = status == UFF_MODAL_UNREADABLE ? 0 : 1;
+    if (status == UFF_MODAL_UNREADABLE)
       SetString(CMD_STATUS, "Modal - No mode");
     else
       ShowModeText(s4->frequency, s4->damping);
@@ -399,7 +403,7 @@ void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
                                         "Uff block 15 corrupted",
                                         "Uff block 15 not found",
                                         "Inconsistency between real\n and complex mode flags"};
-  if (status >= 1 && status <= 9) Notice(notices[status]);
+  if (status >= UFF_MODAL_UNREADABLE && status <= UFF_MODE_INCONSISTENT) Notice(notices[status]);
 }
 
 // Loads mode n of the open modal model, as "Load mode..." does after its question.
@@ -412,10 +416,10 @@ void myCmdWindow::LoadModeNumber(long n) {
   else if (s4)
     r = s4->LoadMode((int)n);
 
-  if (r == 1) Notice("Invalid mode number");
-  if (r == 2) Notice("Problem in vmo file");
-  modeShown = r == 0 ? (int)n : 0;
-  if (r != 0) {
+  if (r == MODE_NOT_FOUND) Notice("Invalid mode number");
+  if (r == MODE_UNREADABLE) Notice("Problem in vmo file");
+  modeShown = r == MODE_LOADED ? (int)n : 0;
+  if (r != MODE_LOADED) {
     SetString(CMD_STATUS, "Modal - No mode");
     ShowInfo();
     return;
@@ -496,7 +500,7 @@ void myCmdWindow::SaveConfig() {
     if (SameFile(name.c_str(), model.c_str())) ok = false;
     if (s4 && SameFile(name.c_str(), s4->fullName.c_str())) ok = false;
   }
-  if (!ok || Sauve_Config(name.c_str()) != 0) {
+  if (!ok || Sauve_Config(name.c_str()) != CONFIG_SAVED) {
     Notice("Was not able to save configuration file");
     return;
   }
@@ -527,18 +531,8 @@ void myCmdWindow::ExitCommand() {
   theApp->Exit();
 }
 
-// Brings a mode scene's counter back by whole periods before it overflows;
-// it stays above the image count so the end test keeps not matching.
-static void KeepModeCounter(def_scene* s) {
-  const int n = s->nbrImages;
-  if (n > 0 && s->curImage > MODE_COUNTER_LIMIT) s->curImage = 2 * n + s->curImage % n;
-}
-
 void myCmdWindow::ClockTick() {
   canvasPane->TimerAnimate();
-  if (s3) KeepModeCounter(s3);
-  if (s4) KeepModeCounter(s4);
-
   def_scene* models[3] = {s2, s3, s4};
   for (def_scene* s : models) {
     if (!s) continue;
@@ -556,26 +550,26 @@ void myCmdWindow::ClockTick() {
   if (s2) ShowInfo();
 }
 
-void myCmdWindow::KeyIn(vKey key, unsigned int shift) {
-  ItemVal id = 0;
+void myCmdWindow::KeyIn(unsigned int key, unsigned int shift) {
+  int id = 0;
   switch (key) {
-    case vk_Left: id = CMD_THETA_PLUS; break;   // the model turns left
-    case vk_Right: id = CMD_THETA_MINUS; break;
-    case vk_Up: id = CMD_PHI_MINUS; break;      // its top tilts away
-    case vk_Down: id = CMD_PHI_PLUS; break;
-    case '+': case '=': case vk_KP_Add: id = CMD_ZOOM_IN; break;
-    case '-': case vk_KP_Subtract: id = CMD_ZOOM_OUT; break;
+    case KEY_LEFT_ARROW: id = CMD_THETA_PLUS; break;   // the model turns left
+    case KEY_RIGHT_ARROW: id = CMD_THETA_MINUS; break;
+    case KEY_UP_ARROW: id = CMD_PHI_MINUS; break;      // its top tilts away
+    case KEY_DOWN_ARROW: id = CMD_PHI_PLUS; break;
+    case '+': case '=': case KEY_PAD_PLUS: id = CMD_ZOOM_IN; break;
+    case '-': case KEY_PAD_MINUS: id = CMD_ZOOM_OUT; break;
     default: break;
   }
-  if (id != 0 && (shift & VKM_Ctrl) == 0) {
+  if (id != 0 && (shift & KEYMOD_CTRL) == 0) {
     if (canvasPane) canvasPane->vglMakeCurrent();
-    WindowCommand(id, id, C_IconButton);
+    WindowCommand(id, id, KIND_ICON_BUTTON);
     return;
   }
   vCmdWindow::KeyIn(key, shift);
 }
 
-void myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
+void myCmdWindow::WindowCommand(int id, int val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myCmdWindow:WindowCommand(%d)\n", id);
   // While Save animation draws, nothing may step, move or close the model.
   if (exporting) return;

@@ -28,16 +28,16 @@ class myCmdWindow : public vCmdWindow {
   myCmdWindow(const char* name, int width, int height);
   ~myCmdWindow() override;
 
-  void WindowCommand(ItemVal id, ItemVal val, CmdType cType) override;
+  void WindowCommand(int id, int val, CmdType cType) override;
   // Arrow keys rotate and +/- zoom, as the buttons do; other keys go on.
-  void KeyIn(vKey key, unsigned int shift) override;
+  void KeyIn(unsigned int key, unsigned int shift) override;
   // Reads a view configuration file; uses no state of the window.
   int Lecture(const char* path);
   // Opens the model named on the command line as the File menu would (with
   // its notices), then loads the mode asked for.
   void OpenFromCommandLine(const CommandLine& cl);
   // Remembers the status bar's text (see statusText).
-  void SetString(ItemVal id, const char* str) override;
+  void SetString(int id, const char* str) override;
 
   vMenuPane* menuBar = nullptr;
   myOGLCanvasPane* canvasPane = nullptr;
@@ -96,11 +96,6 @@ extern int LOOP;
 // nomfichiervol holds its first 199 characters, nomfichiervolFull all of it.
 extern char nomfichiervol[200];
 extern std::string nomfichiervolFull;
-
-// A mode scene's image counter grows without bound while it plays; past this
-// it is brought back by whole periods, which changes neither the shape shown
-// nor whether the end-of-animation test can match.
-constexpr int MODE_COUNTER_LIMIT = 1000000000;
 
 extern vMenu StandardMenu[];
 extern vMenu FileMenu[];

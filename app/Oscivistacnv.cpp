@@ -12,8 +12,8 @@
 #include "view/navigation.h"
 #include "view/pointer.h"
 
-myOGLCanvasPane::myOGLCanvasPane(unsigned int vGLmode, PaneType pt)
-    : vBaseGLCanvasPane(vGLmode, pt), contextReady(0) {}
+myOGLCanvasPane::myOGLCanvasPane(unsigned int glMode, PaneType pt)
+    : vBaseGLCanvasPane(glMode, pt), contextReady(0) {}
 
 myOGLCanvasPane::~myOGLCanvasPane() {}
 
@@ -26,7 +26,7 @@ void myOGLCanvasPane::MouseDown(int x, int y, int button) {
   if (!contextReady) return;
   drag = NoDrag;
   if (button == 1)
-    drag = (MouseShift() & VKM_Shift) ? Pan : Orbit;
+    drag = (MouseShift() & KEYMOD_SHIFT) ? Pan : Orbit;
   else if (button == 2)
     drag = Pan;
   else if (button == 3)
@@ -118,8 +118,7 @@ void myOGLCanvasPane::Resize(int width, int height) {
   if (!contextReady) {
     // No context yet: keep the size for the projection that graphicsInit
     // sets up; setting it now would issue GL calls without a context.
-    _GLOB_W = width;
-    _GLOB_H = height;
+    SetCanvasSize(width, height);
     return;
   }
   vBaseGLCanvasPane::Resize(width, height);

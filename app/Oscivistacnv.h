@@ -6,7 +6,7 @@
 
 class myOGLCanvasPane : public vBaseGLCanvasPane {
  public:
-  myOGLCanvasPane(unsigned int vGLmode = vGL_Default, PaneType pt = P_Canvas);
+  myOGLCanvasPane(unsigned int glMode = CANVAS_DEFAULT, PaneType pt = PANE_CANVAS);
   ~myOGLCanvasPane() override;
 
   void MouseDown(int x, int y, int button) override;

@@ -14,15 +14,15 @@ const char* comboList[] = {
     "Light Red", "Light Magenta", "Yellow",   "White",     nullptr};
 
 CommandObject DefaultCmds[] = {
-    {C_Label, CMD_COLOR_LABEL, 0, "Change background color", nullptr, CA_None, isSens,
-     NoFrame, 0, 0, 0, nullptr},
-    {C_Spinner, CMD_COLOR_LIST, 0, "", (void*)comboList, CA_Text, isSens, NoFrame,
+    {KIND_LABEL, CMD_COLOR_LABEL, 0, "Change background color", nullptr, ATTR_NONE, FLAG_SENSITIVE,
+     LAYOUT_NEXT, 0, 0, 0, nullptr},
+    {KIND_SPINNER, CMD_COLOR_LIST, 0, "", (void*)comboList, ATTR_STRING_LIST, FLAG_SENSITIVE, LAYOUT_NEXT,
      CMD_COLOR_LABEL, 0, 100, nullptr},
-    {C_Button, CMD_CANCEL, 0, " Cancel ", nullptr, CA_None, isSens, NoFrame, 0,
+    {KIND_BUTTON, CMD_CANCEL, 0, " Cancel ", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0,
      CMD_COLOR_LABEL, 0, nullptr},
-    {C_Button, CMD_OK, 0, " OK ", nullptr, CA_DefaultButton, isSens, NoFrame, CMD_CANCEL,
+    {KIND_BUTTON, CMD_OK, 0, " OK ", nullptr, ATTR_DEFAULT_BUTTON, FLAG_SENSITIVE, LAYOUT_NEXT, CMD_CANCEL,
      CMD_COLOR_LABEL, 0, nullptr},
-    {C_EndOfList, 0, 0, nullptr, nullptr, CA_None, 0, 0, 0, 0, 0, nullptr}};
+    {KIND_END, 0, 0, nullptr, nullptr, ATTR_NONE, 0, 0, 0, 0, 0, nullptr}};
 
 myModalDialog::myModalDialog(vBaseWindow* parent, const char* title)
     : vModalDialog(parent, title), parentWindow(parent) {
@@ -34,14 +34,14 @@ myModalDialog::~myModalDialog() {
   if (vDebugOn(0x0600)) fprintf(stderr, "myModalDialog::~myModalDialog() destructor\n");
 }
 
-void myModalDialog::DialogCommand(ItemVal id, ItemVal val, CmdType cType) {
+void myModalDialog::DialogCommand(int id, int val, CmdType cType) {
   if (vDebugOn(0x0402)) fprintf(stderr, "myModalDialog::DialogCommand(id:%d, val:%d)\n", id, val);
   vModalDialog::DialogCommand(id, val, cType);
 }
 
 int myModalDialog::myAction(const char* msg) {
-  ItemVal value = 0;
-  ItemVal ans = ShowModalDialog(msg, value);
+  int value = 0;
+  int ans = ShowModalDialog(msg, value);
   retval = GetValue(CMD_COLOR_LIST);
   return ans == CMD_OK ? 1 : 0;
 }

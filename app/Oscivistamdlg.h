@@ -9,7 +9,7 @@ class myModalDialog : public vModalDialog {
   myModalDialog(vBaseWindow* parent, const char* title = "");
   ~myModalDialog() override;
 
-  void DialogCommand(ItemVal id, ItemVal val, CmdType cType) override;
+  void DialogCommand(int id, int val, CmdType cType) override;
   // Shows the dialog modally; leaves the index shown in retval and returns
   // 1 when it was closed with OK, 0 otherwise.
   virtual int myAction(const char* msg);

@@ -63,7 +63,7 @@ bool ChooseOutput(vBaseWindow* parent, const char* caption, const char* ext, con
 
 }  // namespace
 
-void myCmdWindow::SetString(ItemVal id, const char* str) {
+void myCmdWindow::SetString(int id, const char* str) {
   if (id == CMD_STATUS) std::snprintf(statusText, sizeof statusText, "%s", str ? str : "");
   vCmdWindow::SetString(id, str);
 }
@@ -140,8 +140,7 @@ void myCmdWindow::SaveAnimation() {
   // Back to the image shown before (a recorded animation from its first
   // image when it showed the geometry alone).
   if (modal) {
-    model->LoadImage(current);
-    model->curImage = current;
+    ReturnToImage(*model, current, true);
   } else if (model->GetCurImage() != (current < 1 ? 1 : current)) {
     model->LoadImage(current < 1 ? 1 : current);
   }

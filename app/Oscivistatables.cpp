@@ -5,40 +5,40 @@
 #include "icons/icons.h"
 
 vMenu FileMenu[] = {
-    {"&Open animation (vol-van)", CMD_OPEN_VOL_VAN, isSens, nullptr, 0, nullptr, 0},
-    {"&Open modal analysis (vol-vmo)", CMD_OPEN_VOL_VMO, isSens, nullptr, 0, nullptr, 0},
-    {"&Open modal analysis (universal)", CMD_OPEN_UNIVERSAL, isSens, nullptr, 0, nullptr, 0},
-    {"&Close...", CMD_CLOSE, isSens, nullptr, 0, nullptr, 0},
-    {"-", CMD_SEPARATOR, notSens, nullptr, 0, nullptr, 0},
-    {"Save &Config", CMD_SAVE_CONFIG, isSens, nullptr, 0, nullptr, 0},
-    {"Save &image...", CMD_SAVE_IMAGE, isSens, nullptr, 0, nullptr, 0},
-    {"Save &animation...", CMD_SAVE_ANIMATION, isSens, nullptr, 0, nullptr, 0},
-    {"-", CMD_SEPARATOR, notSens, nullptr, 0, nullptr, 0},
-    {"&Print", CMD_PRINT, notSens, nullptr, 0, nullptr, 0},
-    {"-", CMD_SEPARATOR, notSens, nullptr, 0, nullptr, 0},
-    {"E&xit", CMD_EXIT, isSens, nullptr, 0, nullptr, 0},
+    {"&Open animation (vol-van)", CMD_OPEN_VOL_VAN, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Open modal analysis (vol-vmo)", CMD_OPEN_VOL_VMO, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Open modal analysis (universal)", CMD_OPEN_UNIVERSAL, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Close...", CMD_CLOSE, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"-", CMD_SEPARATOR, FLAG_INSENSITIVE, nullptr, 0, nullptr, 0},
+    {"Save &Config", CMD_SAVE_CONFIG, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"Save &image...", CMD_SAVE_IMAGE, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"Save &animation...", CMD_SAVE_ANIMATION, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"-", CMD_SEPARATOR, FLAG_INSENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Print", CMD_PRINT, FLAG_INSENSITIVE, nullptr, 0, nullptr, 0},
+    {"-", CMD_SEPARATOR, FLAG_INSENSITIVE, nullptr, 0, nullptr, 0},
+    {"E&xit", CMD_EXIT, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
     {nullptr, 0, 0, nullptr, 0, nullptr, 0}};
 
 vMenu OptionMenu[] = {
-    {"&Background Color...", CMD_BACKGROUND_COLOR, isSens, nullptr, 0, nullptr, 0},
-    {"&Load mode...", CMD_LOAD_MODE, isSens, nullptr, 0, nullptr, 0},
-    {"&Modes...", CMD_MODES, isSens, nullptr, 0, nullptr, 0},
+    {"&Background Color...", CMD_BACKGROUND_COLOR, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Load mode...", CMD_LOAD_MODE, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Modes...", CMD_MODES, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
     {nullptr, 0, 0, nullptr, 0, nullptr, 0}};
 
 vMenu StandardMenu[] = {
-    {"&File", CMD_FILE_MENU, isSens, nullptr, 0, FileMenu, 0},
-    {"&Options", CMD_OPTIONS_MENU, isSens, nullptr, 0, OptionMenu, 0},
+    {"&File", CMD_FILE_MENU, FLAG_SENSITIVE, nullptr, 0, FileMenu, 0},
+    {"&Options", CMD_OPTIONS_MENU, FLAG_SENSITIVE, nullptr, 0, OptionMenu, 0},
     {nullptr, 0, 0, nullptr, 0, nullptr, 0}};
 
 // Row builders: every command-bar control is sensitive and placed next in line.
 #define SPACER \
-  { C_Blank, CMD_SPACER, 0, " ", nullptr, CA_None, isSens, NoFrame, 0, 0, 5, nullptr }
+  { KIND_BLANK, CMD_SPACER, 0, " ", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 5, nullptr }
 #define ICON_BUTTON(id, icon, tip) \
-  { C_IconButton, id, id, "", (void*)&icon, CA_None, isSens, NoFrame, 0, 0, 0, tip }
+  { KIND_ICON_BUTTON, id, id, "", (void*)&icon, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, tip }
 #define TOGGLE_ICON(id, val, icon, tip) \
-  { C_ToggleIconButton, id, val, "", (void*)&icon, CA_None, isSens, NoFrame, 0, 0, 0, tip }
+  { KIND_TOGGLE_ICON, id, val, "", (void*)&icon, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, tip }
 #define END_OF_BAR \
-  { C_EndOfList, 0, 0, nullptr, nullptr, CA_None, 0, 0, 0, 0, 0, nullptr }
+  { KIND_END, 0, 0, nullptr, nullptr, ATTR_NONE, 0, 0, 0, 0, 0, nullptr }
 
 CommandObject DisplaceBar[] = {
     ICON_BUTTON(CMD_ZOOM_IN, zpicon, "Zoom +"),
@@ -87,17 +87,17 @@ CommandObject RotateBar[] = {
 
 CommandObject AnimBar[] = {
     SPACER,
-    {C_Label, CMD_SPEED_LABEL, 0, "Speed", nullptr, CA_None, isSens, NoFrame, 0, 0, 0, ""},
-    {C_Slider, CMD_SPEED, 0, "", nullptr, CA_Horizontal, isSens, NoFrame, 0, 0, 0, ""},
+    {KIND_LABEL, CMD_SPEED_LABEL, 0, "Speed", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, ""},
+    {KIND_SLIDER, CMD_SPEED, 0, "", nullptr, ATTR_HORIZONTAL, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, ""},
     SPACER,
-    {C_Label, CMD_PROGRESS_LABEL, 0, "Progress", nullptr, CA_None, isSens, NoFrame, 0, 0, 0, ""},
+    {KIND_LABEL, CMD_PROGRESS_LABEL, 0, "Progress", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, ""},
     ICON_BUTTON(CMD_PREV_FRAME, precicon, "Previous Frame"),
-    {C_Slider, CMD_PROGRESS, 0, "", nullptr, CA_Horizontal, isSens, NoFrame, 0, 0, 0, ""},
+    {KIND_SLIDER, CMD_PROGRESS, 0, "", nullptr, ATTR_HORIZONTAL, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, ""},
     ICON_BUTTON(CMD_NEXT_FRAME, suivicon, "Next Frame"),
     SPACER,
     TOGGLE_ICON(CMD_START_STOP, 0, ssicon, "Start/Stop"),
     SPACER,
-    {C_ToggleButton, CMD_LOOP, 0, "LOOP", nullptr, CA_None, isSens, NoFrame, 0, 0, 0, nullptr},
+    {KIND_TOGGLE, CMD_LOOP, 0, "LOOP", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, nullptr},
     END_OF_BAR};
 
 #undef SPACER
@@ -105,8 +105,8 @@ CommandObject AnimBar[] = {
 #undef TOGGLE_ICON
 #undef END_OF_BAR
 
-vStatus InfoBar[] = {{"No application yet", CMD_STATUS, CA_None, isSens, 500},
-                     {"", CMD_STATUS_INFO, CA_None, isSens, 180},
+vStatus InfoBar[] = {{"No application yet", CMD_STATUS, ATTR_NONE, FLAG_SENSITIVE, 500},
+                     {"", CMD_STATUS_INFO, ATTR_NONE, FLAG_SENSITIVE, 180},
                      {nullptr, 0, 0, 0, 0}};
 
 const char* filterVolVan[] = {"*.vol", nullptr};

@@ -4,7 +4,7 @@
 
 #include "v/v_defs.h"
 
-enum : ItemVal {
+enum : int {
   CMD_COLOR_LIST = 0,
   CMD_SPACER = 101,
   CMD_OPEN_VOL_VMO = 102,
@@ -62,15 +62,9 @@ enum : ItemVal {
   CMD_SAVE_IMAGE = 160,
   CMD_SAVE_ANIMATION = 161,
   CMD_COLOR_LABEL = 1000,
-  // Identifiers the framework reserves.
-  CMD_FILE_MENU = M_File,
-  CMD_OPTIONS_MENU = M_Options,
-  CMD_SEPARATOR = M_Line,
-  CMD_OPEN_VOL_VAN = M_Open,
-  CMD_SAVE_CONFIG = M_SaveConfig,
-  CMD_PRINT = M_Print,
-  CMD_EXIT = M_Exit,
-  CMD_CLOSE = M_Close,
-  CMD_CANCEL = M_Cancel,
-  CMD_OK = M_OK
+  // The framework's Open entry opens a geometry file with its animation. The
+  // other identifiers the framework reserves (CMD_FILE_MENU, CMD_OPTIONS_MENU,
+  // CMD_SEPARATOR, CMD_SAVE_CONFIG, CMD_PRINT, CMD_EXIT, CMD_CLOSE, CMD_CANCEL,
+  // CMD_OK) come with v/v_defs.h.
+  CMD_OPEN_VOL_VAN = CMD_OPEN
 };

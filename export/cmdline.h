@@ -47,6 +47,15 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
 // True when argv holds --export (the export runs without a display).
 bool WantsExport(int argc, char** argv);
 
+// Exit statuses of the program (and results of myApp::BeforeDisplay, where
+// PROGRAM_GOES_ON lets the start-up continue).
+enum ProgramStatus : int {
+  PROGRAM_GOES_ON = -1,
+  PROGRAM_DONE = 0,       // Exit, window closed, --help, an export written
+  PROGRAM_FAILED = 1,     // an export that failed; the fatal marker allocation failure
+  PROGRAM_USAGE = 2,      // a command line that does not fit
+};
+
 // The usage text, with `program` as the program's name.
 std::string UsageText(const char* program);
 // The last part of argv[0].

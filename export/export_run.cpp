@@ -32,11 +32,11 @@ bool EndsWithGif(const std::string& p) {
 // The messages the File menu's notices give for each opening status.
 const char* VolStatusText(int status, bool modes) {
   switch (status) {
-    case 2:
-    case 3: return modes ? "Mode (vmo) file not found or corrupted" : "Animation (van) file not found or corrupted";
-    case 4:
-    case 6: return "Image (vol) file not found or corrupted";
-    case 5: return "Memory allocation problems";
+    case VOL_NO_COMPANION:
+    case VOL_NO_CONFIG_NO_COMPANION: return modes ? "Mode (vmo) file not found or corrupted" : "Animation (van) file not found or corrupted";
+    case VOL_GEOMETRY_MALFORMED:
+    case VOL_GEOMETRY_UNREADABLE: return "Image (vol) file not found or corrupted";
+    case VOL_NO_MEMORY: return "Memory allocation problems";
     default: return nullptr;
   }
 }
@@ -52,20 +52,19 @@ const char* UffStatusText(int status) {
                                       "Uff block 15 corrupted",
                                       "Uff block 15 not found",
                                       "Inconsistency between real and complex mode flags"};
-  return status >= 1 && status <= 9 ? texts[status] : "Cannot open geometry file";
+  return status >= UFF_MODAL_UNREADABLE && status <= UFF_MODE_INCONSISTENT ? texts[status]
+                                                                           : "Cannot open geometry file";
 }
 
 const char* LoadModeText(int r) {
   switch (r) {
-    case 1: return "Invalid mode number";
-    case 2: return "Problem in vmo file";
-    case 9: return "Inconsistency between real and complex mode flags";
+    case MODE_NOT_FOUND: return "Invalid mode number";
+    case MODE_UNREADABLE: return "Problem in vmo file";
+    case MODE_INCONSISTENT: return "Inconsistency between real and complex mode flags";
     default: return "Cannot load the mode";
   }
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
 // The scenes of one export, destroyed through their own classes.
 struct Scenes {
   def_volvan* van = nullptr;
@@ -85,7 +84,6 @@ struct Scenes {
     s1 = nullptr;
   }
 };
-#pragma GCC diagnostic pop
 
 // As the opening workflows install a scene: the marker at a fifth of the
 // model's diagonal and, without a view file, the view centred on the model
@@ -125,7 +123,7 @@ class Failure {
   int operator()(const std::string& what) const {
     std::fprintf(err_, "%s: %s\n", program_, what.c_str());
     std::fflush(err_);
-    return 1;
+    return PROGRAM_FAILED;
   }
 
  private:
@@ -151,7 +149,7 @@ int RunExport(const CommandLine& cl, const char* program, FILE* err) {
   Add_Scene(s1);
   GLResize(width, height);
 
-  if (!cl.config.empty() && Lecture_Config(cl.config.c_str()) != 0)
+  if (!cl.config.empty() && Lecture_Config(cl.config.c_str()) != CONFIG_APPLIED)
     return fail(cl.config + ": cannot read this view configuration file");
 
   int status = 0;
@@ -163,25 +161,25 @@ int RunExport(const CommandLine& cl, const char* program, FILE* err) {
     scenes.van = new (std::nothrow) def_volvan(path, status);
     if (scenes.van == nullptr) return fail("Memory allocation problems");
     if (const char* text = VolStatusText(status, false)) return fail(cl.model + ": " + text);
-    configApplied = status == 0;
+    configApplied = status == VOL_OK;
   } else if (ModelTypeOf(cl.model) == VolModel) {
     scenes.vmo = new (std::nothrow) def_volvmo(path, status);
     if (scenes.vmo == nullptr) return fail("Memory allocation problems");
     if (const char* text = VolStatusText(status, true)) return fail(cl.model + ": " + text);
-    configApplied = status == 0;
+    configApplied = status == VOL_OK;
   } else {
     const std::string modalPath = cl.modal.empty() ? cl.model : cl.modal;
     scenes.uff = new (std::nothrow) def_uff(path, modalPath.c_str(), status);
     if (scenes.uff == nullptr) return fail("Memory allocation problems");
-    if (status != 0)
-      return fail((status <= 2 ? modalPath : cl.model) + ": " + UffStatusText(status));
+    if (status != UFF_OK)
+      return fail((status <= UFF_MODAL_ERROR ? modalPath : cl.model) + ": " + UffStatusText(status));
   }
   def_scene* model = scenes.model();
   Install(model, configApplied);
 
   if (cl.mode > 0) {
     const int r = scenes.vmo ? scenes.vmo->LoadMode(cl.mode) : scenes.uff->LoadMode(cl.mode);
-    if (r != 0) return fail("mode " + std::to_string(cl.mode) + ": " + LoadModeText(r));
+    if (r != MODE_LOADED) return fail("mode " + std::to_string(cl.mode) + ": " + LoadModeText(r));
   }
   if (!cl.view.empty()) ApplyView(cl.view);
 
@@ -208,7 +206,7 @@ int RunExport(const CommandLine& cl, const char* program, FILE* err) {
         }))
       return fail("cannot read the drawn picture back");
     if (!WritePngFile(cl.exportPath, picture, why)) return fail(cl.exportPath + ": " + why);
-    return 0;
+    return PROGRAM_DONE;
   }
 
   GifWriter writer;
@@ -221,5 +219,5 @@ int RunExport(const CommandLine& cl, const char* program, FILE* err) {
   if (!written) return fail(cl.exportPath + ": " + why);
   if (!drawn) return fail("cannot read the drawn picture back");
   if (!writer.Close(why)) return fail(cl.exportPath + ": " + why);
-  return 0;
+  return PROGRAM_DONE;
 }

@@ -169,12 +169,12 @@ namespace {
 // The geometry from an open file; ReadGeometry below maps read errors.
 int ReadGeometryFrom(def_scene& s, InFile& in, const ModalArrays* modal) {
   const long long fileSize = static_cast<long long>(in.file().identity().size);
-  if (!ReadTitle(in)) return 4;
+  if (!ReadTitle(in)) return VOL_GEOMETRY_MALFORMED;
 
   // Nodes: every record holds a name and three numbers, 7 bytes at least.
   int n = 0;
-  if (ReadCount(in, n) != Count::kRead || n <= 0) return 4;
-  if (!Fits(n, 8, fileSize)) return 4;
+  if (ReadCount(in, n) != Count::kRead || n <= 0) return VOL_GEOMETRY_MALFORMED;
+  if (!Fits(n, 8, fileSize)) return VOL_GEOMETRY_MALFORMED;
   const std::size_t count = static_cast<std::size_t>(n);
   std::size_t capacity = 0;
   s.nbrNodes = 0;
@@ -184,19 +184,19 @@ int ReadGeometryFrom(def_scene& s, InFile& in, const ModalArrays* modal) {
   for (int i = 0; i < n; ++i) {
     const std::size_t have = capacity;
     if (!GrowTo(s.nodes, static_cast<std::size_t>(i), capacity, static_cast<std::size_t>(i) + 1, count))
-      return 5;
+      return VOL_NO_MEMORY;
     if (modal != nullptr && capacity != have) {
       double** arrays[3] = {modal->refPos, modal->realPos, modal->imagPos};
       for (double** a : arrays) {
         std::size_t c3 = 3 * have;
-        if (!GrowTo(*a, 3 * static_cast<std::size_t>(i), c3, 3 * capacity, 3 * count)) return 5;
+        if (!GrowTo(*a, 3 * static_cast<std::size_t>(i), c3, 3 * capacity, 3 * count)) return VOL_NO_MEMORY;
       }
     }
     def_node& nd = s.nodes[i];
-    if (!ReadName(in, nd.name, kNodeNameField)) return 4;
+    if (!ReadName(in, nd.name, kNodeNameField)) return VOL_GEOMETRY_MALFORMED;
     double x, y, z;
     if (!ExtractNumber(in, x) || !ExtractNumber(in, y) || !ExtractNumber(in, z)) return NumberFault(in);
-    if (!FitsInFloat(x) || !FitsInFloat(y) || !FitsInFloat(z)) return 4;
+    if (!FitsInFloat(x) || !FitsInFloat(y) || !FitsInFloat(z)) return VOL_GEOMETRY_MALFORMED;
     toeol(in);
     nd.x = x;
     nd.y = y;
@@ -218,64 +218,64 @@ int ReadGeometryFrom(def_scene& s, InFile& in, const ModalArrays* modal) {
   }
 
   s.quadric = NewSceneQuadric();
-  if (s.quadric == nullptr) return 5;
+  if (s.quadric == nullptr) return VOL_NO_MEMORY;
 
   // Edges: label, two node names, colour (7 bytes at least).
   int e = 0;
   Count ce = ReadCount(in, e);
-  if (ce == Count::kMalformed || e < 0) return 4;
+  if (ce == Count::kMalformed || e < 0) return VOL_GEOMETRY_MALFORMED;
   if (e > 0) {
-    if (!Fits(e, 8, fileSize)) return 4;
+    if (!Fits(e, 8, fileSize)) return VOL_GEOMETRY_MALFORMED;
     std::size_t cap = 0;
     char n1[kRefNameField];
     char n2[kRefNameField];
     for (int i = 0; i < e; ++i) {
       if (!GrowTo(s.edges, static_cast<std::size_t>(i), cap, static_cast<std::size_t>(i) + 1,
                   static_cast<std::size_t>(e)))
-        return 5;
+        return VOL_NO_MEMORY;
       s.nbrEdges = i + 1;
       def_edge& ed = s.edges[i];
-      if (!ReadName(in, ed.name, kLabelField)) return 4;
-      if (!ReadName(in, n1, kRefNameField)) return 4;
-      if (!ReadName(in, n2, kRefNameField)) return 4;
+      if (!ReadName(in, ed.name, kLabelField)) return VOL_GEOMETRY_MALFORMED;
+      if (!ReadName(in, n1, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
+      if (!ReadName(in, n2, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
       int color = 0;
       if (!(in >> color)) return NumberFault(in);
       ed.color = color;
       ed.node1 = s.GetNumNodeOfName(n1);
       ed.node2 = s.GetNumNodeOfName(n2);
-      if (ed.node1 == -1 || ed.node2 == -1) return 4;
+      if (ed.node1 == -1 || ed.node2 == -1) return VOL_GEOMETRY_MALFORMED;
     }
   }
 
   // Sides: label, vertex count, the node names, colour (7 bytes at least).
   int sc = 0;
   Count cs = ReadCount(in, sc);
-  if (cs == Count::kMalformed || sc < 0) return 4;
+  if (cs == Count::kMalformed || sc < 0) return VOL_GEOMETRY_MALFORMED;
   if (sc > 0) {
-    if (!Fits(sc, 8, fileSize)) return 4;
+    if (!Fits(sc, 8, fileSize)) return VOL_GEOMETRY_MALFORMED;
     std::size_t cap = 0;
     char vn[kRefNameField];
     for (int i = 0; i < sc; ++i) {
       if (!GrowTo(s.sides, static_cast<std::size_t>(i), cap, static_cast<std::size_t>(i) + 1,
                   static_cast<std::size_t>(sc)))
-        return 5;
+        return VOL_NO_MEMORY;
       s.nbrSides = i + 1;
       def_side& sd = s.sides[i];
-      if (!ReadName(in, sd.name, kLabelField)) return 4;
+      if (!ReadName(in, sd.name, kLabelField)) return VOL_GEOMETRY_MALFORMED;
       int nv = 0;
       if (!(in >> nv)) return NumberFault(in);
-      if (nv <= 0) return 4;
+      if (nv <= 0) return VOL_GEOMETRY_MALFORMED;
       // Every vertex name needs two bytes with its separator.
-      if (!Fits(nv, 2, fileSize)) return 4;
+      if (!Fits(nv, 2, fileSize)) return VOL_GEOMETRY_MALFORMED;
       std::size_t vcap = 0;
       for (int k = 0; k < nv; ++k) {
         if (!GrowTo(sd.vertices, static_cast<std::size_t>(k), vcap, static_cast<std::size_t>(k) + 1,
                     static_cast<std::size_t>(nv)))
-          return 5;
+          return VOL_NO_MEMORY;
         sd.nbrVertices = k + 1;
-        if (!ReadName(in, vn, kRefNameField)) return 4;
+        if (!ReadName(in, vn, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
         sd.vertices[k] = s.GetNumNodeOfName(vn);
-        if (sd.vertices[k] == -1) return 4;
+        if (sd.vertices[k] == -1) return VOL_GEOMETRY_MALFORMED;
       }
       int color = 0;
       if (!(in >> color)) return NumberFault(in);
@@ -283,7 +283,7 @@ int ReadGeometryFrom(def_scene& s, InFile& in, const ModalArrays* modal) {
       toeol(in);
     }
   }
-  return 0;
+  return VOL_OK;
 }
 
 }  // namespace
@@ -294,9 +294,9 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fu
   fullName.clear();
   // Paths shorter than 4 characters, or longer than the system allows,
   // cannot name a model and its companions.
-  if (path == nullptr) return 6;
+  if (path == nullptr) return VOL_GEOMETRY_UNREADABLE;
   const std::size_t pathLen = strnlen(path, PATH_MAX);
-  if (pathLen < 4 || pathLen >= PATH_MAX) return 6;
+  if (pathLen < 4 || pathLen >= PATH_MAX) return VOL_GEOMETRY_UNREADABLE;
   fullName.assign(path, pathLen - 4);
   const std::size_t kept = std::min<std::size_t>(pathLen - 4, 199);
   std::memcpy(fileName, path, kept);
@@ -306,12 +306,12 @@ int ReadGeometry(def_scene& s, const char* path, char* fileName, std::string& fu
   // any point makes it a file that cannot be read.
   InFile in(256 * 1024);
   in.open(path);
-  if (!in.good()) return 6;
+  if (!in.good()) return VOL_GEOMETRY_UNREADABLE;
   const int status = ReadGeometryFrom(s, in, modal);
   return in.read_error() ? 6 : status;
 }
 
 void ApplyModelConfig(const char* fileName, int& status) {
   const std::string cfg = CompanionName(fileName, ".cfg");
-  if (Lecture_Config(cfg.c_str()) != 0) status += 1;
+  if (Lecture_Config(cfg.c_str()) != CONFIG_APPLIED) status += VOL_NO_CONFIG;
 }

@@ -2,8 +2,9 @@
 // scenes): the shape of one image, LoadImage and Next.
 #include "readers/modal.h"
 
-#include <climits>
 #include <cmath>
+
+#include "scene/anime.h"
 
 namespace {
 
@@ -68,10 +69,9 @@ void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,
 void ModalNext(def_scene& s, const double* refPos, const double* realPos,
                const double* imagPos, double ampMax) {
   if (!HasMode(s, refPos, realPos, imagPos)) return;
-  // The phase counter grows while the animation loops; fold it back by whole
-  // periods (the same shape) before it could overflow.
-  if (s.curImage == INT_MAX) s.curImage %= s.nbrImages;
-  ++s.curImage;
+  // The phase counter grows while the animation loops; past its limit it is
+  // brought back by whole periods (the same shape), by the animation's rule.
+  s.curImage = FoldImageCounter(static_cast<long long>(s.curImage) + 1, s.nbrImages);
   WriteShape(s, refPos, realPos, imagPos, ampMax, s.curImage, false);
 }
 

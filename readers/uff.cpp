@@ -111,15 +111,15 @@ constexpr long long MAX_EDGES = 0x7fffffff / 4;
 int ReadTraceHeader(InFile& in, char** words, long& n, long long at = -1, long long* found = nullptr) {
   int count = 0;
   if (at >= 0) {
-    if (!in.seek(at)) return 4;
+    if (!in.seek(at)) return UFF_BLOCK82_NOT_FOUND;
   } else {
-    if (FindNextUff(in, 82, words) != 0) return 4;
+    if (FindNextUff(in, 82, words) != 0) return UFF_BLOCK82_NOT_FOUND;
     if (found != nullptr && in.good()) *found = in.tell();
   }
-  if (GetWordsInLine(in, count, words) != 0 || count < 2) return 3;
+  if (GetWordsInLine(in, count, words) != 0 || count < 2) return UFF_BLOCK82_CORRUPTED;
   n = UffToLong(words[1]);
-  if (GetWordsInLine(in, count, words) != 0) return 3;
-  return 0;
+  if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK82_CORRUPTED;
+  return UFF_OK;
 }
 
 void ResetToReference(def_uff& s) {
@@ -190,7 +190,7 @@ int LoadFirstMode(def_uff& s, const char* modalPath) {
 
 int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   int count = 0;
-  if (geometryPath == nullptr) return 6;
+  if (geometryPath == nullptr) return UFF_GEOMETRY_UNREADABLE;
 
   // Node count.
   long long nodeCount = 0;
@@ -200,7 +200,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   FileIdentity id;
   {
     InFile in(geometryPath);
-    if (!in.is_open()) return 6;
+    if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
     if (FindNextUff(in, 15, words) != 0) {
       // No dataset 15: nodes of dataset 2411 (FE and modal test exports).
       in.close();
@@ -211,20 +211,20 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
       id = in.file().identity();
     }
     for (;;) {
-      if (GetWordsInLine(in, count, words) != 0) return 7;
+      if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK15_CORRUPTED;
       if (count == 1 && IsWord(words[0], "-1")) break;
       if (count == 0) continue;  // a line of blanks among the node records
-      if (++nodeCount > MAX_NODES) return 5;
+      if (++nodeCount > MAX_NODES) return UFF_NO_MEMORY;
     }
   }
   Out() << "Number of nodes:" << nodeCount << '\n';
-  if (nodeCount == 0) return 7;
+  if (nodeCount == 0) return UFF_BLOCK15_CORRUPTED;
 
   // Segment count: consecutive entries form a segment unless either is "0".
   long long segmentCount = 0;
   {
     InFile in(geometryPath);
-    if (!in.is_open()) return 6;
+    if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
     long n = 0;
     int r = ReadTraceHeader(in, words, n, -1, &at82);
     if (r == 4 && UffFileHasDataset(geometryPath, 2412, words)) {
@@ -238,13 +238,13 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     char current[UFF_WORD_SIZE] = "";
     for (long i = 0; i < n; ++i) {
       std::memcpy(previous, current, sizeof previous);
-      if (ReadUffToken(in, current, sizeof current) != 0) return 3;
+      if (ReadUffToken(in, current, sizeof current) != 0) return UFF_BLOCK82_CORRUPTED;
       if (i > 0 && !IsWord(previous, "0") && !IsWord(current, "0")) {
-        if (++segmentCount > MAX_EDGES) return 5;
+        if (++segmentCount > MAX_EDGES) return UFF_NO_MEMORY;
       }
     }
     Out() << "NbrEdges=" << segmentCount << '\n';
-    if (FindNextMinusOne(in, words) != 0) return 3;
+    if (FindNextMinusOne(in, words) != 0) return UFF_BLOCK82_CORRUPTED;
   }
 
   // Every array at its exact size, allocated once. The node arrays are left
@@ -253,15 +253,15 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   // a file of blank lines costs address space, not memory.
   const size_t nodes = static_cast<size_t>(nodeCount);
   s.nodes = new (std::nothrow) def_node[nodes];
-  if (s.nodes == nullptr) return 5;
+  if (s.nodes == nullptr) return UFF_NO_MEMORY;
   s.refPos = new (std::nothrow) double[3 * nodes];
   s.realPos = new (std::nothrow) double[3 * nodes];
   s.imagPos = new (std::nothrow) double[3 * nodes];
-  if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 5;
+  if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return UFF_NO_MEMORY;
   if (segmentCount > 0) {
     // Zeroed once advised: the advice must come before the first touch.
     s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)];
-    if (s.edges == nullptr) return 5;
+    if (s.edges == nullptr) return UFF_NO_MEMORY;
     AdviseLargeArray(s.edges, static_cast<size_t>(segmentCount) * sizeof(def_edge));
     std::memset(static_cast<void*>(s.edges), 0, static_cast<size_t>(segmentCount) * sizeof(def_edge));
   }
@@ -270,34 +270,34 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   AdviseLargeArray(s.realPos, 3 * nodes * sizeof(double));
   AdviseLargeArray(s.imagPos, 3 * nodes * sizeof(double));
   s.quadric = NewSceneQuadric();
-  if (s.quadric == nullptr) return 5;
+  if (s.quadric == nullptr) return UFF_NO_MEMORY;
   Out() << "Third reading for the nodes\n";
 
   // Node pass.
   {
     InFile in(geometryPath);
-    if (!in.is_open()) return 6;
+    if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
     Out() << "Third reading\n";
     // Dataset 15 where the first pass found it, while the file is the same.
     if (at15 >= 0 && in.file().identity() == id) {
-      if (!in.seek(at15)) return 8;
+      if (!in.seek(at15)) return UFF_BLOCK15_NOT_FOUND;
     } else if (FindNextUff(in, 15, words) != 0) {
-      return 8;
+      return UFF_BLOCK15_NOT_FOUND;
     }
     s.xMin = s.yMin = s.zMin = 1e10f;
     s.xMax = s.yMax = s.zMax = -1e10f;
     for (long long i = 0; i < nodeCount; ++i) {
-      if (GetWordsInLine(in, count, words) != 0) return 7;
+      if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK15_CORRUPTED;
       if (count == 0) {  // a line of blanks among the node records
         --i;
         continue;
       }
       // A truncated node line has no label or position.
-      if (count < 7) return 7;
+      if (count < 7) return UFF_BLOCK15_CORRUPTED;
       double x = UffToDouble(words[4]);
       double y = UffToDouble(words[5]);
       double z = UffToDouble(words[6]);
-      if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return 7;
+      if (!IsCoordinate(x) || !IsCoordinate(y) || !IsCoordinate(z)) return UFF_BLOCK15_CORRUPTED;
       def_node& node = s.nodes[i];
       // Words hold at most 29 characters: they fit the name.
       std::memcpy(node.name, words[0], std::strlen(words[0]) + 1);
@@ -316,7 +316,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
       s.refPos[3 * i + 2] = z;
       for (int a = 0; a < 3; ++a) s.realPos[3 * i + a] = s.imagPos[3 * i + a] = 0.0;
     }
-    if (FindNextMinusOne(in, words) != 0) return 7;
+    if (FindNextMinusOne(in, words) != 0) return UFF_BLOCK15_CORRUPTED;
     s.nbrNodes = static_cast<int>(nodeCount);
     MarkLastOfName(s);
   }
@@ -326,7 +326,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   // so an entry matches the label written the same way in dataset 15.
   {
     InFile in(geometryPath);
-    if (!in.is_open()) return 6;
+    if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
     Out() << "Fourth reading\n";
     long n = 0;
     int r = ReadTraceHeader(in, words, n, at82 >= 0 && in.file().identity() == id ? at82 : -1);
@@ -334,18 +334,18 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     s.nbrEdges = 0;
     char previous[UFF_WORD_SIZE] = "";
     char current[UFF_WORD_SIZE] = "";
-    if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return 3;
+    if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return UFF_BLOCK82_CORRUPTED;
     int previousIndex = -1;  // index of `previous` when it was looked up
     int nextNode = 0;
     for (long i = 1; i < n; ++i) {
       std::memcpy(previous, current, sizeof previous);
-      if (ReadUffToken(in, current, sizeof current) != 0) return 3;
+      if (ReadUffToken(in, current, sizeof current) != 0) return UFF_BLOCK82_CORRUPTED;
       if (IsWord(previous, "0") || IsWord(current, "0")) {
         previousIndex = -1;
         continue;
       }
       // The file changed since it was counted: never write past the array.
-      if (s.nbrEdges >= segmentCount) return 3;
+      if (s.nbrEdges >= segmentCount) return UFF_BLOCK82_CORRUPTED;
       // The previous entry was looked up as the current one of the pair before.
       int a = previousIndex >= 0 ? previousIndex : NodeOfLabel(s, previous, nextNode);
       int b = NodeOfLabel(s, current, a + 1);
@@ -356,11 +356,11 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
       edge.node2 = b;
       edge.color = 1;
       edge.name[0] = '\0';
-      if (a == -1 || b == -1) return 4;
+      if (a == -1 || b == -1) return UFF_BLOCK82_NOT_FOUND;
       Out() << previous << ' ' << current << '\n' << a << ' ' << b << '\n';
     }
     Out() << "NbrEdges=" << s.nbrEdges << '\n';
-    if (FindNextMinusOne(in, words) != 0) return 3;
+    if (FindNextMinusOne(in, words) != 0) return UFF_BLOCK82_CORRUPTED;
   }
 
   Out() << "Number of nodes:" << s.nbrNodes << '\n' << "Number of edges:" << s.nbrEdges << '\n';
@@ -373,7 +373,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
 int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
   const long long errors = FileReadErrors();
   const int status = ReadGeometryPasses(s, geometryPath, words);
-  if (FileReadErrors() != errors) return 6;
+  if (FileReadErrors() != errors) return UFF_GEOMETRY_UNREADABLE;
   if (status != 0) return status;
   return LoadFirstMode(s, modalPath);
 }
@@ -383,38 +383,38 @@ int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, ch
 int CheckRecord6(int count, char** words, bool& complex, bool& rotations) {
   if (count != 6) {
     Out() << "Record 6: incorrect number of values\n";
-    return 2;
+    return MODE_UNREADABLE;
   }
   if (!IsWord(words[0], "1")) {
     Out() << "Model not structural\n";
-    return 2;
+    return MODE_UNREADABLE;
   }
   if (IsWord(words[1], "2") || IsWord(words[1], "3")) {
     complex = IsWord(words[1], "3");
   } else {
     Out() << "Bad data type\n";
-    return 9;
+    return MODE_INCONSISTENT;
   }
   if (IsWord(words[2], "2") || IsWord(words[2], "3")) {
     rotations = IsWord(words[2], "3");
   } else {
     Out() << "Bad data type\n";
-    return 2;
+    return MODE_UNREADABLE;
   }
   if (IsWord(words[4], "2") || IsWord(words[4], "5")) {
     if (IsWord(words[4], "5") != complex) {
       Out() << "Incoherence between real and complex mode\n";
-      return 9;
+      return MODE_INCONSISTENT;
     }
   } else {
     Out() << "Bad data type\n";
-    return 2;
+    return MODE_UNREADABLE;
   }
   if (!IsWord(words[5], rotations ? "6" : "3")) {
     Out() << "NDV incorrect\n";
-    return 9;
+    return MODE_INCONSISTENT;
   }
-  return 0;
+  return MODE_LOADED;
 }
 
 // A mode read whole is shown at phase 0 with 50 images; a faulty one leaves
@@ -425,24 +425,24 @@ int FinishMode(def_uff& s, bool faulty) {
   if (faulty) {
     s.frequency = s.damping = s.modeValue1 = s.modeValue2 = 0.0f;
     ResetToReference(s);
-    return 2;
+    return MODE_UNREADABLE;
   }
   s.curImage = 0;
   s.nbrImages = 50;
   ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
-  return 0;
+  return MODE_LOADED;
 }
 
 int ReadMode(def_uff& s, int n) {
   ResetToReference(s);
-  if (n < 1) return 1;
+  if (n < 1) return MODE_NOT_FOUND;
   // A scene whose construction stopped early has nothing to move.
-  if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 1;
+  if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return MODE_NOT_FOUND;
   InFile in(s.fullName.c_str());
-  if (!in.is_open()) return 1;
+  if (!in.is_open()) return MODE_NOT_FOUND;
   WordTable table;
   char** words = table.words;
-  if (words == nullptr) return 1;
+  if (words == nullptr) return MODE_NOT_FOUND;
   int count = 0;
 
   // Mode n is the n-th dataset 55. Datasets found before are reached by
@@ -455,7 +455,7 @@ int ReadMode(def_uff& s, int n) {
   }
   const std::size_t wanted = static_cast<std::size_t>(n);
   if (wanted <= s.modeOffsets.size()) {
-    if (!in.seek(s.modeOffsets[wanted - 1].offset)) return 1;
+    if (!in.seek(s.modeOffsets[wanted - 1].offset)) return MODE_NOT_FOUND;
   } else {
     std::size_t found = 0;
     if (!s.modeOffsets.empty()) {
@@ -464,9 +464,9 @@ int ReadMode(def_uff& s, int n) {
       // else the first "-1" line after its start.
       const UffModeOffset& last = s.modeOffsets.back();
       if (last.end >= 0) {
-        if (!in.seek(last.end)) return 1;
+        if (!in.seek(last.end)) return MODE_NOT_FOUND;
       } else if (!in.seek(last.offset) || FindNextMinusOne(in, words) != 0) {
-        return 1;
+        return MODE_NOT_FOUND;
       }
     }
     for (;;) {
@@ -477,36 +477,36 @@ int ReadMode(def_uff& s, int n) {
           const int dataset = FindModeDataset(in, n, words, header);
           if (dataset == 2414) return FinishMode(s, ReadUffFeMode(s, in, words, header) != 0);
         }
-        return 1;
+        return MODE_NOT_FOUND;
       }
       ++found;
       // Only a position the search reached with the file still readable
       // can stand for it.
       if (in.good() && s.modeOffsets.size() == found - 1) s.modeOffsets.push_back({in.tell(), 55});
       if (found == wanted) break;
-      if (FindNextMinusOne(in, words) != 0) return 1;
+      if (FindNextMinusOne(in, words) != 0) return MODE_NOT_FOUND;
     }
   }
   // A "-1" line among the header records is read as a record: the dataset's
   // end is then not where the search for the next mode would stop.
   bool delimiterInHeader = false;
   for (int record = 1; record <= 5; ++record) {
-    if (GetWordsInLine(in, count, words) != 0) return 2;
+    if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
     if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   }
 
-  if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
   if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   bool complex = false, rotations = false;
   int r = CheckRecord6(count, words, complex, rotations);
   if (r != 0) return r;
 
-  if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
   if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
-  if (GetWordsInLine(in, count, words) != 0) return 2;
+  if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
   if (count != (complex ? 6 : 4)) {
     Out() << "Record 8: incorrect number of values\n";
-    return 9;
+    return MODE_INCONSISTENT;
   }
   if (complex) {
     double re = UffToDouble(words[0]);
@@ -603,12 +603,12 @@ def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status)
   fileName[0] = '\0';
   WordTable table;
   if (table.words == nullptr) {
-    status = 5;
+    status = UFF_NO_MEMORY;
   } else {
     try {
       status = ReadGeometry(*this, geometryPath, modalPath, table.words);
     } catch (const std::bad_alloc&) {
-      status = 5;
+      status = UFF_NO_MEMORY;
     }
   }
   Out().Flush();
@@ -637,12 +637,12 @@ int def_uff::LoadMode(int n) {
     if (FileReadErrors() != errors) {
       frequency = damping = modeValue1 = modeValue2 = 0.0f;
       ResetToReference(*this);
-      result = 1;
+      result = MODE_NOT_FOUND;
     }
   } catch (const std::bad_alloc&) {
     frequency = damping = modeValue1 = modeValue2 = 0.0f;
     ResetToReference(*this);
-    result = 2;
+    result = MODE_UNREADABLE;
   }
   Out().Flush();
   return result;

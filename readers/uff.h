@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "readers/file_reader.h"
+#include "readers/status.h"
 #include "scene/scene.h"
 
 // Where a mode dataset of a modal universal file starts: the offset of its

@@ -52,16 +52,16 @@ void PrintCount(const char* text, long long n) {
 int ReadNodes15(std::istream& in, char** words, std::vector<NodeRecord>& nodes) {
   int count = 0;
   for (;;) {
-    if (GetWordsInLine(in, count, words) != 0) return 7;
-    if (IsMinusOne(count, words)) return 0;
+    if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK15_CORRUPTED;
+    if (IsMinusOne(count, words)) return UFF_OK;
     if (count == 0) continue;
-    if (count < 7) return 7;
+    if (count < 7) return UFF_BLOCK15_CORRUPTED;
     NodeRecord r;
     std::snprintf(r.label, sizeof r.label, "%s", words[0]);
     r.defSystem = UffToLong(words[1]);
     r.dispSystem = UffToLong(words[2]);
     for (int a = 0; a < 3; ++a) r.xyz[a] = UffToDouble(words[4 + a]);
-    if (static_cast<long>(nodes.size()) >= kMaxNodes) return 5;
+    if (static_cast<long>(nodes.size()) >= kMaxNodes) return UFF_NO_MEMORY;
     nodes.push_back(r);
   }
 }
@@ -71,16 +71,16 @@ int ReadNodes15(std::istream& in, char** words, std::vector<NodeRecord>& nodes) 
 int ReadNodes2411(std::istream& in, char** words, std::vector<NodeRecord>& nodes) {
   int count = 0;
   for (;;) {
-    if (GetWordsInLine(in, count, words) != 0) return 7;
-    if (IsMinusOne(count, words)) return 0;
+    if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK15_CORRUPTED;
+    if (IsMinusOne(count, words)) return UFF_OK;
     if (count == 0) continue;
-    if (count < 3) return 7;
+    if (count < 3) return UFF_BLOCK15_CORRUPTED;
     NodeRecord r;
     std::snprintf(r.label, sizeof r.label, "%s", words[0]);
     r.defSystem = UffToLong(words[1]);
     r.dispSystem = UffToLong(words[2]);
-    if (ReadUffValues(in, 3, r.xyz, words) != 0) return 7;
-    if (static_cast<long>(nodes.size()) >= kMaxNodes) return 5;
+    if (ReadUffValues(in, 3, r.xyz, words) != 0) return UFF_BLOCK15_CORRUPTED;
+    if (static_cast<long>(nodes.size()) >= kMaxNodes) return UFF_NO_MEMORY;
     nodes.push_back(r);
   }
 }
@@ -284,7 +284,7 @@ int AddElement(def_uff& s, Mesh& mesh, const Shape& shape, const std::vector<int
 // an element naming a node the scene lacks.
 int ReadElements(def_uff& s, const char* path, char** words, Mesh& mesh, long& elementCount) {
   InFile in(path);
-  if (!in.is_open()) return 6;
+  if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
   static const long kNumbers[1] = {2412};
   std::vector<std::string> labels;
   std::vector<int> idx;
@@ -292,22 +292,22 @@ int ReadElements(def_uff& s, const char* path, char** words, Mesh& mesh, long& e
   elementCount = 0;
   while (FindNextUffOf(in, kNumbers, 1, words) == 2412) {
     for (;;) {
-      if (GetWordsInLine(in, count, words) != 0) return 3;
+      if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK82_CORRUPTED;
       if (IsMinusOne(count, words)) break;
       if (count == 0) continue;
       long label = 0, descriptor = 0, color = 0, nodeCount = 0;
       if (count < 6 || !UffWordToLong(words[0], label) || !UffWordToLong(words[1], descriptor) ||
           !UffWordToLong(words[4], color) || !UffWordToLong(words[5], nodeCount))
-        return 3;
-      if (nodeCount < 1 || nodeCount > kMaxElementNodes) return 3;
+        return UFF_BLOCK82_CORRUPTED;
+      if (nodeCount < 1 || nodeCount > kMaxElementNodes) return UFF_BLOCK82_CORRUPTED;
       const Shape shape = ShapeOf(descriptor);
       // Beams carry a record of orientation node and cross sections first.
-      if (shape.kind == Kind::Beam && GetWordsInLine(in, count, words) != 0) return 3;
-      if (ReadLabels(in, nodeCount, labels, words) != 0) return 3;
+      if (shape.kind == Kind::Beam && GetWordsInLine(in, count, words) != 0) return UFF_BLOCK82_CORRUPTED;
+      if (ReadLabels(in, nodeCount, labels, words) != 0) return UFF_BLOCK82_CORRUPTED;
       idx.clear();
       for (const std::string& l : labels) {
         const int k = s.GetNumNodeOfName(l.c_str());
-        if (k < 0) return 4;
+        if (k < 0) return UFF_BLOCK82_NOT_FOUND;
         idx.push_back(k);
       }
       const int c = color < -1000000 || color > 1000000 ? -1 : static_cast<int>(color);
@@ -315,30 +315,30 @@ int ReadElements(def_uff& s, const char* path, char** words, Mesh& mesh, long& e
       ++elementCount;
     }
   }
-  return 0;
+  return UFF_OK;
 }
 
 // The first dataset 82, as the universal reader reads it.
 int ReadTrace(def_uff& s, const char* path, char** words, Mesh& mesh, bool& found) {
   InFile in(path);
-  if (!in.is_open()) return 6;
+  if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
   found = false;
-  if (FindNextUff(in, 82, words) != 0) return 0;
+  if (FindNextUff(in, 82, words) != 0) return UFF_OK;
   found = true;
   int count = 0;
-  if (GetWordsInLine(in, count, words) != 0 || count < 2) return 3;
+  if (GetWordsInLine(in, count, words) != 0 || count < 2) return UFF_BLOCK82_CORRUPTED;
   const long n = UffToLong(words[1]);
-  if (GetWordsInLine(in, count, words) != 0) return 3;
+  if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK82_CORRUPTED;
   char previous[UFF_WORD_SIZE] = "";
   char current[UFF_WORD_SIZE] = "";
-  if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return 3;
+  if (n >= 1 && ReadUffToken(in, current, sizeof current) != 0) return UFF_BLOCK82_CORRUPTED;
   for (long i = 1; i < n; ++i) {
     std::memcpy(previous, current, sizeof previous);
-    if (ReadUffToken(in, current, sizeof current) != 0) return 3;
+    if (ReadUffToken(in, current, sizeof current) != 0) return UFF_BLOCK82_CORRUPTED;
     if (IsWord(previous, "0") || IsWord(current, "0")) continue;
     const int a = s.GetNumNodeOfName(previous);
     const int b = s.GetNumNodeOfName(current);
-    if (a == -1 || b == -1) return 4;
+    if (a == -1 || b == -1) return UFF_BLOCK82_NOT_FOUND;
     def_edge e;
     e.node1 = a;
     e.node2 = b;
@@ -350,8 +350,8 @@ int ReadTrace(def_uff& s, const char* path, char** words, Mesh& mesh, bool& foun
     UffPrint(line);
   }
   PrintCount("NbrEdges=", static_cast<long long>(mesh.edges.size()));
-  if (FindNextMinusOne(in, words) != 0) return 3;
-  return 0;
+  if (FindNextMinusOne(in, words) != 0) return UFF_BLOCK82_CORRUPTED;
+  return UFF_OK;
 }
 
 void SetBoundingBox(def_uff& s) {
@@ -375,13 +375,13 @@ void SetBoundingBox(def_uff& s) {
 // range of coordinates.
 int ApplyFrames(def_uff& s, const UffFrames& frames, const std::vector<long>& defSystem,
                 const std::vector<long>& dispSystem) {
-  if (frames.Empty()) return 0;
+  if (frames.Empty()) return UFF_OK;
   for (int i = 0; i < s.nbrNodes; ++i) {
     if (frames.Find(defSystem[i]) == nullptr) continue;
     double g[3];
     frames.ToGlobal(defSystem[i], s.refPos + 3 * i, g);
     for (int a = 0; a < 3; ++a) {
-      if (!IsCoordinate(g[a])) return 7;
+      if (!IsCoordinate(g[a])) return UFF_BLOCK15_CORRUPTED;
       s.refPos[3 * i + a] = g[a];
     }
     s.nodes[i].x = g[0];
@@ -396,14 +396,14 @@ int ApplyFrames(def_uff& s, const UffFrames& frames, const std::vector<long>& de
   }
   SetBoundingBox(s);
   PrintCount("Number of coordinate systems:", frames.Count());
-  return 0;
+  return UFF_OK;
 }
 
 int ReadFrames(const char* path, char** words, UffFrames& frames) {
   InFile in(path);
-  if (!in.is_open()) return 6;
+  if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
   frames.Read(in, words);
-  return 0;
+  return UFF_OK;
 }
 
 }  // namespace
@@ -413,7 +413,7 @@ int ReadUffOtherGeometry(def_uff& s, const char* path, char** words, bool nodesA
   std::vector<NodeRecord> records;
   {
     InFile in(path);
-    if (!in.is_open()) return 6;
+    if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
     if (FindNextUff(in, 15, words) == 0) {
       const int r = ReadNodes15(in, words, records);
       if (r != 0) return r;
@@ -427,23 +427,23 @@ int ReadUffOtherGeometry(def_uff& s, const char* path, char** words, bool nodesA
         const int r = ReadNodes2411(in, words, records);
         if (r != 0) return r;
       }
-      if (!found) return 8;
+      if (!found) return UFF_BLOCK15_NOT_FOUND;
     }
   }
   if (!nodesAnnounced) PrintCount("Number of nodes:", static_cast<long long>(records.size()));
-  if (records.empty()) return 7;
+  if (records.empty()) return UFF_BLOCK15_CORRUPTED;
   for (const NodeRecord& r : records)
     for (int a = 0; a < 3; ++a)
-      if (!IsCoordinate(r.xyz[a])) return 7;
+      if (!IsCoordinate(r.xyz[a])) return UFF_BLOCK15_CORRUPTED;
 
   const std::size_t n = records.size();
   s.nodes = new (std::nothrow) def_node[n];
   s.refPos = new (std::nothrow) double[3 * n];
   s.realPos = new (std::nothrow) double[3 * n];
   s.imagPos = new (std::nothrow) double[3 * n];
-  if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return 5;
+  if (s.nodes == nullptr || s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return UFF_NO_MEMORY;
   s.quadric = NewSceneQuadric();
-  if (s.quadric == nullptr) return 5;
+  if (s.quadric == nullptr) return UFF_NO_MEMORY;
   std::vector<long> defSystem(n), dispSystem(n);
   for (std::size_t i = 0; i < n; ++i) {
     def_node& node = s.nodes[i];
@@ -475,7 +475,7 @@ int ReadUffOtherGeometry(def_uff& s, const char* path, char** words, bool nodesA
   r = ReadTrace(s, path, words, mesh, trace);
   if (r != 0) return r;
   if (!trace) {
-    if (!UffFileHasDataset(path, 2412, words)) return 4;
+    if (!UffFileHasDataset(path, 2412, words)) return UFF_BLOCK82_NOT_FOUND;
     long elements = 0;
     r = ReadElements(s, path, words, mesh, elements);
     if (r != 0) return r;
@@ -492,17 +492,17 @@ int ReadUffOtherGeometry(def_uff& s, const char* path, char** words, bool nodesA
 
   if (!mesh.edges.empty()) {
     s.edges = new (std::nothrow) def_edge[mesh.edges.size()];
-    if (s.edges == nullptr) return 5;
+    if (s.edges == nullptr) return UFF_NO_MEMORY;
     std::copy(mesh.edges.begin(), mesh.edges.end(), s.edges);
     s.nbrEdges = static_cast<int>(mesh.edges.size());
   }
   if (!mesh.sides.empty()) {
     s.sides = new (std::nothrow) def_side[mesh.sides.size()]();
-    if (s.sides == nullptr) return 5;
+    if (s.sides == nullptr) return UFF_NO_MEMORY;
     for (const Face& f : mesh.sides) {
       def_side& side = s.sides[s.nbrSides];
       side.vertices = new (std::nothrow) int[f.n];
-      if (side.vertices == nullptr) return 5;
+      if (side.vertices == nullptr) return UFF_NO_MEMORY;
       std::copy(f.v, f.v + f.n, side.vertices);
       side.nbrVertices = f.n;
       side.color = f.color;
@@ -513,23 +513,23 @@ int ReadUffOtherGeometry(def_uff& s, const char* path, char** words, bool nodesA
   PrintCount("Number of nodes:", s.nbrNodes);
   PrintCount("Number of edges:", s.nbrEdges);
   if (s.nbrSides > 0) PrintCount("Number of sides:", s.nbrSides);
-  return 0;
+  return UFF_OK;
 }
 
 int ApplyUffFrames(def_uff& s, const char* path, char** words) {
   UffFrames frames;
   const int r = ReadFrames(path, words, frames);
-  if (r != 0 || frames.Empty()) return 0;
+  if (r != 0 || frames.Empty()) return UFF_OK;
   // The systems of each node, in the order of the node pass.
   std::vector<long> defSystem, dispSystem;
   InFile in(path);
-  if (!in.is_open()) return 6;
-  if (FindNextUff(in, 15, words) != 0) return 8;
+  if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
+  if (FindNextUff(in, 15, words) != 0) return UFF_BLOCK15_NOT_FOUND;
   int count = 0;
   while (static_cast<int>(defSystem.size()) < s.nbrNodes) {
-    if (GetWordsInLine(in, count, words) != 0) return 7;
+    if (GetWordsInLine(in, count, words) != 0) return UFF_BLOCK15_CORRUPTED;
     if (count == 0) continue;
-    if (count < 7) return 7;
+    if (count < 7) return UFF_BLOCK15_CORRUPTED;
     defSystem.push_back(UffToLong(words[1]));
     dispSystem.push_back(UffToLong(words[2]));
   }
@@ -669,7 +669,7 @@ std::vector<ModeSummary> ListUffFeModes(const char* path) {
 }
 
 int ReadUffFeMode(def_uff& s, std::istream& in, char** words, const UffModeHeader& h) {
-  if (ReadModeValues(in, words, h, s.frequency, s.damping) != 0) return 2;
+  if (ReadModeValues(in, words, h, s.frequency, s.damping) != 0) return MODE_UNREADABLE;
   UffPrintFrequency(s.frequency, s.damping);
   int count = 0;
 
@@ -679,12 +679,12 @@ int ReadUffFeMode(def_uff& s, std::istream& in, char** words, const UffModeHeade
   double v[12];
   long nodes = 0;
   for (;;) {
-    if (GetWordsInLine(in, count, words) != 0) return 2;
+    if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
     if (IsMinusOne(count, words)) break;
     if (count == 0) continue;
     const int k = s.GetNumNodeOfName(words[0]);
     if (k < 0) faulty = true;
-    if (ReadUffValues(in, want, v, words) != 0) return 2;
+    if (ReadUffValues(in, want, v, words) != 0) return MODE_UNREADABLE;
     if (k < 0) continue;
     double re[3], im[3] = {0.0, 0.0, 0.0};
     for (int a = 0; a < 3; ++a) {
@@ -695,7 +695,7 @@ int ReadUffFeMode(def_uff& s, std::istream& in, char** words, const UffModeHeade
     UffToGlobalDisplacement(s, k, im);
     for (int a = 0; a < 3; ++a) {
       const double ref = s.refPos[3 * k + a];
-      if (!std::isfinite(ref + re[a]) || !std::isfinite(ref + im[a])) return 2;
+      if (!std::isfinite(ref + re[a]) || !std::isfinite(ref + im[a])) return MODE_UNREADABLE;
       s.realPos[3 * k + a] = ref + re[a];
       s.imagPos[3 * k + a] = ref + im[a];
       const double dr = std::fabs(re[a]), di = std::fabs(im[a]);

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "readers/file_reader.h"
+#include "readers/status.h"
 #include "scene/scene.h"
 
 // Takes characters up to and including the first CR or LF (or until the stream fails).
 std::istream& toeol(std::istream& in);
 
-class def_volvan : public def_scene {
+class def_volvan final : public def_scene {
  public:
   InFile vanStream;
   char fileName[200];
@@ -39,7 +40,7 @@ class def_volvan : public def_scene {
 // must not be used.
 bool CountVanImages(def_volvan& s);
 
-class def_volvmo : public def_scene {
+class def_volvmo final : public def_scene {
  public:
   char fileName[200];
   std::string fullName;  // the path without extension; fileName holds its first 199 characters

@@ -61,7 +61,7 @@ int Construct(def_volvan& s, const char* path) {
   const std::string van = CompanionName(s.fullName.c_str(), ".van");
   s.vanStream.open(van);
   const bool opened = s.vanStream.good();
-  if (!opened) status = 2;
+  if (!opened) status = VOL_NO_COMPANION;
   s.nbrImages = 0;
   s.curImage = 0;
   if (opened) {
@@ -69,7 +69,7 @@ int Construct(def_volvan& s, const char* path) {
     if (s.vanStream.read_error()) {
       // A file that cannot be read is one that could not be opened.
       s.nbrImages = 0;
-      status = 2;
+      status = VOL_NO_COMPANION;
     }
     s.vanIdentity = indexed && !s.vanStream.read_error() ? s.vanStream.file().identity() : FileIdentity();
     s.vanStream.close();
@@ -90,7 +90,7 @@ def_volvan::def_volvan(const char* path, int& status) : fileName{} {
     // without images nothing reads the stream.
     nbrImages = 0;
     curImage = 0;
-    status = 5;
+    status = VOL_NO_MEMORY;
   }
 }
 

@@ -33,9 +33,9 @@ void ClearMode(def_volvmo& s) {
 int ReadMode(def_volvmo& s, int n) {
   InFile in(64 * 1024);
   in.open(CompanionName(s.fullName.c_str(), ".vmo"));
-  if (n < 1) return 1;
+  if (n < 1) return MODE_NOT_FOUND;
   if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr || s.nodes == nullptr)
-    return 2;
+    return MODE_UNREADABLE;
 
   const FileIdentity id = in.is_open() ? in.file().identity() : FileIdentity();
   int m = 1;
@@ -85,13 +85,13 @@ int ReadMode(def_volvmo& s, int n) {
   if (in.rdstate() != std::ios::goodbit || in.read_error() ||
       !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) {
     ClearMode(s);
-    return 2;
+    return MODE_UNREADABLE;
   }
   in.close();
   s.curImage = 0;
   s.nbrImages = 50;
   ModalShape(s, s.refPos, s.realPos, s.imagPos, s.ampMax, 0);
-  return 0;
+  return MODE_LOADED;
 }
 
 }  // namespace
@@ -102,12 +102,12 @@ def_volvmo::def_volvmo(const char* path, int& status)
     const ModalArrays arrays{&refPos, &realPos, &imagPos};
     status = ReadGeometry(*this, path, fileName, fullName, &arrays);
     if (status != 0) return;
-    if (ReadMode(*this, 1) != 0) status = 2;
+    if (ReadMode(*this, 1) != 0) status = VOL_NO_COMPANION;
     ApplyModelConfig(fullName.c_str(), status);
   } catch (const std::bad_alloc&) {
     // What was obtained stays owned by the scene and is released with it.
     ClearMode(*this);
-    status = 5;
+    status = VOL_NO_MEMORY;
   }
 }
 
@@ -122,7 +122,7 @@ int def_volvmo::LoadMode(int n) {
     return ReadMode(*this, n);
   } catch (const std::bad_alloc&) {
     ClearMode(*this);
-    return 2;
+    return MODE_UNREADABLE;
   }
 }
 

@@ -13,21 +13,18 @@ namespace {
 
 // Up to this many images per step, every scene gets exactly that many Next
 // calls. Beyond it (a skip count only a configuration file can give) the
-// calls are reduced to the same position within the scene's period: an
-// animation scene wraps to image 1 after its last image and a mode scene
-// repeats its shape every nbrImages images, so ((count - 1) mod nbrImages) + 1
-// calls show the very image that count calls would show, without a step
-// running for hours or a mode scene's phase counter running past INT_MAX.
-// An animation scene ends on the same image number; a mode scene's phase
-// counter advances by fewer whole periods. A scene without images does
-// nothing in Next, so one call stands for any number.
+// count is folded (FoldImageCount) into 1 ... nbrImages calls, which show the
+// very image that the full count would show, without a step running for hours:
+// an animation scene ends on the same image number; a mode scene's counter
+// advances by fewer whole periods (and folds itself, see FoldImageCounter).
+// A scene without images does nothing in Next, so one call stands for any
+// number.
 constexpr long long kLiteralStepLimit = 10000;
 
 long long NextCallsPerStep(const def_scene& s, long long count) {
-  if (count <= kLiteralStepLimit) return count;
   const long long period = s.GetNbrImages();
-  if (period <= 0) return 1;
-  return (count - 1) % period + 1;
+  if (count > kLiteralStepLimit && period <= 0) return 1;
+  return FoldImageCount(count, period, kLiteralStepLimit, 0);
 }
 
 template <typename F>
@@ -72,4 +69,26 @@ void image_precedente() {
     if (cur > 1) s.LoadImage(cur - 1);
   });
   GLRenderScene();
+}
+
+long long FoldImageCount(long long count, long long period, long long limit, long long floor) {
+  if (count <= limit || period < 1 || count <= floor + period) return count;
+  return floor + (count - floor - 1) % period + 1;
+}
+
+int FoldImageCounter(long long counter, int period) {
+  // Folded above period (see IMAGE_COUNTER_LIMIT) while period + period fits
+  // in an int; a longer period folds into 1 ... period.
+  const long long floor = period <= INT_MAX / 2 ? period : 0;
+  long long c = FoldImageCount(counter, period, IMAGE_COUNTER_LIMIT, floor);
+  if (c > INT_MAX) c = INT_MAX;  // only without a period
+  if (c < INT_MIN) c = INT_MIN;
+  return static_cast<int>(c);
+}
+
+void ReturnToImage(def_scene& s, int image, bool modal) {
+  s.LoadImage(image);
+  // A mode scene shows the same shape for the unreduced number; its counter
+  // keeps it, folded as if it had been played there.
+  if (modal && s.GetNbrImages() > 0) s.curImage = FoldImageCounter(image, s.GetNbrImages());
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include "scene/scene.h"
 
-class def_repere : public def_scene {
+class def_repere final : public def_scene {
  public:
   def_repere();
   void LoadImage(int) override {}

@@ -6,7 +6,8 @@ PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libgif-dev libimag
       libx11-dev libxt-dev libxaw7-dev libmotif-dev libxtst-dev libpng-dev
       libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
       xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool locales
-      clang-14 libclang-rt-14-dev)  # the readers' fuzz targets (libFuzzer)
+      clang-14 libclang-rt-14-dev  # the readers' fuzz targets (libFuzzer)
+      libxres-dev)  # the end-to-end resource count (X-Resource extension)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -150,7 +150,11 @@ void ortho_perspective() {
 }
 
 void GLResize(int width, int height) {
+  SetCanvasSize(width, height);
+  ortho_perspective();
+}
+
+void SetCanvasSize(int width, int height) {
   _GLOB_W = width;
   _GLOB_H = height;
-  ortho_perspective();
 }

@@ -18,3 +18,6 @@ extern int _GLOB_W, _GLOB_H;
 void rotation_phi_theta();
 void ortho_perspective();
 void GLResize(int width, int height);
+// Records the canvas size without a GL call, for a canvas that has no GL
+// context yet; GLResize, once there is one, sets the projection for it.
+void SetCanvasSize(int width, int height);

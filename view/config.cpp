@@ -70,7 +70,7 @@ int ReadConfig(const char* path) {
   // opened), up to the size it had when opened, in small blocks.
   InFile in(32 * 1024);
   in.open(path);
-  if (!in.is_open() || !in.good()) return 1;
+  if (!in.is_open() || !in.good()) return CONFIG_CANNOT_OPEN;
 
   int preset = 2;  // _FILAIRE: 0 wire frame with sides, 1 wire frame, other: none
   const Key keys[] = {
@@ -117,7 +117,7 @@ int ReadConfig(const char* path) {
   // A read that failed leaves a file not read to its end.
   if (in.read_error()) conform = 0;
   in.close();
-  if (conform == 0) return 2;
+  if (conform == 0) return CONFIG_NOT_CONFORM;
 
   if (preset == 0 || preset == 1) {
     SHOWNODES = 0;
@@ -130,13 +130,13 @@ int ReadConfig(const char* path) {
   ortho_perspective();
   Change_Couleur_Fond(_COULEUR_FOND);
   GLRenderScene();
-  return 0;
+  return CONFIG_APPLIED;
 }
 
 }  // namespace
 
 int Lecture_Config(const char* path) {
-  if (path == nullptr) return 1;
+  if (path == nullptr) return CONFIG_CANNOT_OPEN;
   try {
     return ReadConfig(path);
   } catch (const std::bad_alloc&) {
@@ -144,7 +144,7 @@ int Lecture_Config(const char* path) {
     // reported as a file not read to its end. Settings read before the fault
     // may have been stored, as with any non-conform file, and the view is
     // not redrawn.
-    return 2;
+    return CONFIG_NOT_CONFORM;
   }
 }
 
@@ -263,16 +263,16 @@ void SyncFolder(const std::string& folder) {
 // was.
 int WriteConfig(const char* path, std::string& tmp) {
   const std::string text = ConfigText();
-  if (!ReadsBack(text)) return 2;
+  if (!ReadsBack(text)) return CONFIG_CANNOT_WRITE;
   const std::string target = Destination(path);
-  if (target.empty()) return 2;
+  if (target.empty()) return CONFIG_CANNOT_WRITE;
   struct stat old;
   const bool replacing = stat(target.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) return 2;
+  if (replacing && !S_ISREG(old.st_mode)) return CONFIG_CANNOT_WRITE;
 
   const std::string folder = FolderOf(target);
   const int fd = CreateTemporary(target, tmp);
-  if (fd < 0) return 2;
+  if (fd < 0) return CONFIG_CANNOT_WRITE;
   bool ok = true;
   if (replacing) {
     // Owner first: changing it may clear the set-id bits, which fchmod restores.
@@ -282,22 +282,22 @@ int WriteConfig(const char* path, std::string& tmp) {
   if (ok) ok = WriteAll(fd, text);
   if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) return 2;
+  if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) return CONFIG_CANNOT_WRITE;
   tmp.clear();
   SyncFolder(folder);
-  return 0;
+  return CONFIG_SAVED;
 }
 
 }  // namespace
 
 int Sauve_Config(const char* path) {
-  if (path == nullptr) return 1;
+  if (path == nullptr) return CONFIG_NO_PATH;
   std::string tmp;
-  int result = 2;
+  int result = CONFIG_CANNOT_WRITE;
   try {
     result = WriteConfig(path, tmp);
   } catch (const std::bad_alloc&) {
-    result = 2;
+    result = CONFIG_CANNOT_WRITE;
   }
   if (!tmp.empty()) std::remove(tmp.c_str());
   return result;

@@ -230,3 +230,69 @@ TEST_F(Stepping, HugeSkipOnASceneWithoutImagesEndsAtOnce) {
   anime();
   EXPECT_EQ(still.nexts - before, 9);
 }
+
+// The one folding rule for image counts: counts up to the limit stay, larger
+// ones go back by whole periods to floor + 1 ... floor + period.
+TEST(ImageCounts, FoldTable) {
+  struct Case {
+    long long count, period, limit, floor, folded;
+  };
+  const Case cases[] = {
+      {10000, 7, 10000, 0, 10000},     // at the limit: stays
+      {10001, 7, 10000, 0, 5},         // 10001 = 1428 * 7 + 5
+      {10003, 7, 10000, 0, 7},         // a multiple of the period: the period itself
+      {10004, 7, 10000, 0, 1},
+      {INT_MAX + 1LL, 50, 10000, 0, 48},
+      {12345, 20000, 10000, 0, 12345},  // within the first period: nothing to fold
+      {1000000001, 50, 1000000000, 50, 51},
+      {1000000000, 50, 1000000000, 50, 1000000000},
+      {INT_MAX, 50, 1000000000, 50, 97},  // 2147483647 = 42949672 * 50 + 47
+      {INT_MAX + 3LL, 50, 1000000000, 50, 100},
+      {-5, 50, 1000000000, 50, -5},       // below the limit: stays
+      {1000000001, 0, 1000000000, 0, 1000000001},  // without a period: stays
+      {75, 50, 60, 50, 75},               // already within floor + 1 ... floor + period
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FoldImageCount(c.count, c.period, c.limit, c.floor), c.folded)
+        << c.count << " period " << c.period << " limit " << c.limit << " floor " << c.floor;
+}
+
+// A counter: folded above the period while two periods fit in an int, always
+// an int, the same picture (same remainder) whenever it is folded.
+TEST(ImageCounts, CounterFoldsPastThePeriodAndFitsInAnInt) {
+  struct Case {
+    long long counter;
+    int period;
+    int folded;
+  };
+  const Case cases[] = {
+      {1000000000, 50, 1000000000},       {1000000001, 50, 51},
+      {INT_MAX + 1LL, 50, 98},            {4LL * INT_MAX, 50, 88},
+      {1500000000, 1200000000, 300000000},  // 2 periods would not fit: 1 ... period
+      {INT_MAX + 10LL, 0, INT_MAX},       // no period: clamped
+      {-3, 50, -3},                       {LLONG_MIN / 2, 50, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    const int f = FoldImageCounter(c.counter, c.period);
+    EXPECT_EQ(f, c.folded) << c.counter << " period " << c.period;
+    if (c.period > 0 && c.counter > 1000000000) {
+      EXPECT_EQ((c.counter - f) % c.period, 0) << c.counter;
+    }
+  }
+}
+
+// Save animation's way back: a mode scene keeps the unreduced number as its
+// counter, an animation scene the image it loaded.
+TEST(ImageCounts, ReturnToImageKeepsTheModeCounter) {
+  CountingScene modal(50, true), van(20);
+  // CountingScene's LoadImage keeps the number; a mode scene's reduces it.
+  ReturnToImage(modal, 137, true);
+  EXPECT_EQ(modal.lastLoad, 137);
+  EXPECT_EQ(modal.GetCurImage(), 137);
+  modal.curImage = 0;
+  ReturnToImage(modal, INT_MAX, true);
+  EXPECT_EQ(modal.GetCurImage(), 97);
+  ReturnToImage(van, 12, false);
+  EXPECT_EQ(van.lastLoad, 12);
+  EXPECT_EQ(van.GetCurImage(), 12);
+}

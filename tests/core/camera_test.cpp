@@ -336,3 +336,28 @@ TEST_F(CameraGL, CentringOnAPointGivesAZeroWidth) {
   EXPECT_EQ(_LARGEUR, 0.0f);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
 }
+
+// A canvas without a GL context yet gives the camera its size alone: the
+// size is recorded for the projection to come, and no GL state changes.
+TEST_F(CameraGL, CanvasSizeWithoutAContextChangesNoGLState) {
+  GLResize(800, 600);
+  GLdouble before[16], after[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, before);
+  GLint vpBefore[4], vpAfter[4];
+  glGetIntegerv(GL_VIEWPORT, vpBefore);
+  const int sizes[][2] = {{300, 200}, {0, 0}, {1, 4000}};
+  for (const auto& s : sizes) {
+    SetCanvasSize(s[0], s[1]);
+    EXPECT_EQ(_GLOB_W, s[0]);
+    EXPECT_EQ(_GLOB_H, s[1]);
+    glGetDoublev(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(before[i], after[i]) << i;
+    glGetIntegerv(GL_VIEWPORT, vpAfter);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(vpBefore[i], vpAfter[i]) << i;
+  }
+  // The projection that follows is the one GLResize gives for that size.
+  SetCanvasSize(101, 75);
+  GLResize(_GLOB_W, _GLOB_H);
+  const Frustum v = FromProjection(_ORTHO != 0);
+  EXPECT_NEAR((v.t - v.b) / (v.r - v.l), 75.0 / 101.0, 1e-6);
+}

@@ -100,8 +100,6 @@ std::string SysReason() {
   return std::strerror(errno);
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
 // Image count of a mode as the readers give it.
 int BuildingModeImages() {
   int status = 0;
@@ -118,7 +116,6 @@ int TowerModeImages() {
   delete s;
   return n;
 }
-#pragma GCC diagnostic pop
 
 class ExportTest : public ::testing::TestWithParam<Program> {
  protected:

@@ -20,10 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s->Next();
   }
   // Destroyed through its own class: it is the most derived one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
-#pragma clang diagnostic ignored "-Wdelete-non-abstract-non-virtual-dtor"
   delete s;
-#pragma GCC diagnostic pop
   return 0;
 }

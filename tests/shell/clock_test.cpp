@@ -111,6 +111,30 @@ TEST_F(ModeScene, CounterIsBroughtBackByWholePeriodsBeforeItOverflows) {
   EXPECT_EQ(_ANIME, 1);
 }
 
+// The counter has one folding rule, the scene's: a tick that runs through the
+// top of the counter's range neither lands the play on its last image (which
+// would end a play that was past it) nor moves the progress slider.
+TEST_F(ModeScene, ATickThroughTheTopOfTheCounterNeitherEndsThePlayNorMovesTheProgress) {
+  OpenMode();
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(50);
+  ASSERT_EQ(_ANIME, 0);
+  vh::Click(CMD_START_STOP);  // started again: it runs on past its last image
+  vh::TickTimers(1);
+  ASSERT_EQ(s3->GetCurImage(), 51);
+  const int progress = vh::ValueOf(CMD_PROGRESS);
+  _N_SKIP_IMAGE = 9999;                 // 10,000 images a tick, each stepped
+  const long long start = INT_MAX - 9997;  // as after a very long run
+  s3->curImage = static_cast<int>(start);
+  vh::TickTimers(1);
+  EXPECT_EQ(_ANIME, 1);
+  const int c = s3->GetCurImage();
+  EXPECT_GT(c, 50);
+  EXPECT_EQ(c % 50, (start + 10000) % 50);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), progress);
+  EXPECT_EQ(vh::ValueOf(CMD_START_STOP), 1);
+}
+
 TEST_F(ModeScene, ProgressArithmeticDoesNotWrapAround) {
   OpenMode();
   vh::Click(CMD_LOOP);
@@ -189,7 +213,7 @@ TEST_F(ShellTest, TicksPresentOnlyWhatChanged) {
 TEST_F(ShellTest, SkippedImagesCanPassTheLastImage) {
   Start();
   OpenAnimation(FrameWithImages(50));
-  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, C_Button);  // 3 images a tick
+  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, KIND_BUTTON);  // 3 images a tick
   vh::Click(CMD_START_STOP);
   vh::TickTimers(17);  // 51 images: past 50 to image 1
   EXPECT_EQ(s2->GetCurImage(), 1);

@@ -183,12 +183,12 @@ TEST_F(ShellTest, MarkerButtonsScaleAndHideTheMarker) {
 
 TEST_F(ShellTest, SkipCommandsWithoutControls) {
   Start();
-  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, C_Button);
-  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, C_Button);
+  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, KIND_BUTTON);
+  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, KIND_BUTTON);
   EXPECT_EQ(_N_SKIP_IMAGE, 4);
-  win->WindowCommand(CMD_SKIP_LESS, CMD_SKIP_LESS, C_Button);
-  win->WindowCommand(CMD_SKIP_LESS, CMD_SKIP_LESS, C_Button);
-  win->WindowCommand(CMD_SKIP_LESS, CMD_SKIP_LESS, C_Button);
+  win->WindowCommand(CMD_SKIP_LESS, CMD_SKIP_LESS, KIND_BUTTON);
+  win->WindowCommand(CMD_SKIP_LESS, CMD_SKIP_LESS, KIND_BUTTON);
+  win->WindowCommand(CMD_SKIP_LESS, CMD_SKIP_LESS, KIND_BUTTON);
   EXPECT_EQ(_N_SKIP_IMAGE, 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(ShellTest, UnhandledIdentifiersChangeNothing) {
   const std::vector<vh::Rgb> picture = BackSample();
   const int values[] = {vh::ValueOf(148), vh::ValueOf(150), vh::ValueOf(107), vh::ValueOf(112)};
   const int unhandled[] = {9999, 135, 136, 137, 138, CMD_FILE_MENU, CMD_OPTIONS_MENU, CMD_SPACER, CMD_PRINT};
-  for (int id : unhandled) win->WindowCommand(id, id, C_Menu);
+  for (int id : unhandled) win->WindowCommand(id, id, KIND_MENU);
   EXPECT_TRUE(Camera() == camera);
   EXPECT_EQ(BackSample(), picture);
   const int after[] = {vh::ValueOf(148), vh::ValueOf(150), vh::ValueOf(107), vh::ValueOf(112)};

@@ -65,7 +65,7 @@ TEST_F(PointerTest, MiddleDragAndShiftDragPanWithThePointer) {
   for (int how : {2, 1}) {
     const Camera c0 = Now();
     const float e0[3] = {_EYE_X, _EYE_Y, _EYE_Z};
-    vh::PointerDrag(100, 100, 160, 100, how, how == 1 ? VKM_Shift : 0);
+    vh::PointerDrag(100, 100, 160, 100, how, how == 1 ? KEYMOD_SHIFT : 0);
     vh::TickTimers(1);
     EXPECT_EQ(_THETA, c0.theta);
     EXPECT_EQ(_PHI, c0.phi);
@@ -129,22 +129,22 @@ TEST_F(PointerTest, RightDragZoomsAndDoubleClickCentres) {
 TEST_F(PointerTest, ArrowsAndPlusMinusStepLikeTheButtons) {
   StartWithModel();
   const Camera c0 = Now();
-  vh::PressKey(vk_Left);
+  vh::PressKey(KEY_LEFT_ARROW);
   EXPECT_FLOAT_EQ(_THETA, c0.theta + PI_10);
-  vh::PressKey(vk_Right);
-  vh::PressKey(vk_Right);
+  vh::PressKey(KEY_RIGHT_ARROW);
+  vh::PressKey(KEY_RIGHT_ARROW);
   EXPECT_FLOAT_EQ(_THETA, c0.theta + PI_10 - PI_10 - PI_10);
-  vh::PressKey(vk_Down);
+  vh::PressKey(KEY_DOWN_ARROW);
   EXPECT_FLOAT_EQ(_PHI, c0.phi + PI_10);
-  vh::PressKey(vk_Up);
+  vh::PressKey(KEY_UP_ARROW);
   EXPECT_FLOAT_EQ(_PHI, c0.phi + PI_10 - PI_10);
   vh::PressKey('+');
   EXPECT_FLOAT_EQ(_LARGEUR, static_cast<float>(c0.largeur / 1.1));
-  vh::PressKey(vk_KP_Subtract);
+  vh::PressKey(KEY_PAD_MINUS);
   EXPECT_NEAR(_LARGEUR, c0.largeur, c0.largeur * 1e-6);
   // The redraw shows at the next tick, as after a button.
   const vh::Image before = vh::ScreenImage();
-  vh::PressKey(vk_Left);
+  vh::PressKey(KEY_LEFT_ARROW);
   EXPECT_EQ(Differing(before, vh::ScreenImage()), 0);
   vh::TickTimers(1);
   EXPECT_GT(Differing(before, vh::ScreenImage()), 0);

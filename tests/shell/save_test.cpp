@@ -113,7 +113,7 @@ TEST_F(SaveTest, ARecordedAnimationFromItsImageToTheLastWithTheSkip) {
   OpenAnimation(FrameWithImages(9));
   vh::Click(CMD_NEXT_FRAME);
   vh::Click(CMD_NEXT_FRAME);  // image 2
-  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, C_Button);  // every third image
+  win->WindowCommand(CMD_SKIP_MORE, CMD_SKIP_MORE, KIND_BUTTON);  // every third image
   Choose(dir.file("anim.gif"));
   ASSERT_TRUE(vh::ChooseMenu(CMD_SAVE_ANIMATION));
   DecodedGif gif;
@@ -141,7 +141,7 @@ TEST_F(SaveTest, CancelWritesNothing) {
   Start();
   OpenModalFrame();
   const std::set<std::string> before = Listing(dir.path());
-  for (ItemVal id : {CMD_SAVE_IMAGE, CMD_SAVE_ANIMATION}) {
+  for (int id : {CMD_SAVE_IMAGE, CMD_SAVE_ANIMATION}) {
     vh::QueueFileSelectCancel();
     ASSERT_TRUE(vh::ChooseMenu(id));
   }

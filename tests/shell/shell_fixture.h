@@ -100,13 +100,10 @@ inline void ResetProgram() {
   while (n_scene > 0) Remove_Scene();
   for (int i = 0; i < SCENE_SLOTS; ++i) SCENE[i] = nullptr;
   // The scene classes are destroyed through their own, most derived, types.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
   delete s1;
   delete s2;
   delete s3;
   delete s4;
-#pragma GCC diagnostic pop
   s1 = nullptr, s2 = nullptr, s3 = nullptr, s4 = nullptr;
   while (theApp && theApp->winCount() > 0) delete theApp->winAt(0);
   _myCmdWin = nullptr;

@@ -44,7 +44,7 @@ TEST_F(ShellTest, MainWindowHasItsTitleSizeAndPanesInOrder) {
   EXPECT_EQ(std::string(OSCIVISTA_DEFAULT_TITLE).rfind("Oscivista 1.3.1 - (", 0), 0u);
   EXPECT_EQ(vh::WindowWidth(win), 700);
   EXPECT_EQ(vh::WindowHeight(win), 550);
-  const auto& panes = win->_panes();
+  const auto& panes = win->panes();
   ASSERT_EQ(panes.size(), 6u);
   EXPECT_EQ(panes[0], win->menuBar);
   EXPECT_EQ(panes[1], win->canvasPane);
@@ -285,7 +285,7 @@ TEST_F(ShellTest, TraceLinesFollowTheDebugMask) {
   ::testing::internal::CaptureStderr();
   Start({"-vDebug", "0x0FFF"});
   ASSERT_TRUE(vh::Click(CMD_ZOOM_IN));
-  win->WindowCommand(9999, 9999, C_Button);
+  win->WindowCommand(9999, 9999, KIND_BUTTON);
   vh::QueueModal({}, CMD_CANCEL);
   vh::ChooseMenu(CMD_BACKGROUND_COLOR);
   vh::ChooseMenu(CMD_EXIT);
@@ -316,7 +316,7 @@ TEST_F(ShellTest, NoTraceLinesUnlessEveryBitOfTheMaskIsSet) {
   ::testing::internal::CaptureStderr();
   Start({"-vDebug", "0x0400"});
   ASSERT_TRUE(vh::Click(CMD_ZOOM_IN));
-  win->WindowCommand(9999, 9999, C_Button);
+  win->WindowCommand(9999, 9999, KIND_BUTTON);
   vh::ChooseMenu(CMD_EXIT);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.find("myApp::"), std::string::npos) << err;
@@ -341,7 +341,7 @@ std::string Titled(const char* before, const char* after) {
 const TraceCase kTraceCases[] = {
     {"AppCommand", 0x0410, "myApp::AppCmd(ID: 9999)\n",
      [](myCmdWindow* w) {
-       w->WindowCommand(9999, 9999, C_Button);
+       w->WindowCommand(9999, 9999, KIND_BUTTON);
        return true;
      }},
     {"CloseAppWin", 0x0410, "myApp::CloseAppWin()\n", [](myCmdWindow*) {

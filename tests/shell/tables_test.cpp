@@ -32,30 +32,30 @@ void ExpectMenu(const vMenu* table, const std::vector<MenuRow>& expected) {
     EXPECT_EQ(table[i].flags, expected[i].flags);
     EXPECT_EQ(table[i].keyLabel, nullptr);
     EXPECT_EQ(table[i].accel, 0u);
-    EXPECT_EQ(table[i].SubMenu, expected[i].sub);
-    EXPECT_EQ(table[i].kShift, 0u);
+    EXPECT_EQ(table[i].subMenu, expected[i].sub);
+    EXPECT_EQ(table[i].accelShift, 0u);
   }
   EXPECT_EQ(i, expected.size());
 }
 
 TEST(Tables, MenuBarAndMenus) {
-  ExpectMenu(StandardMenu, {{"&File", 32000, isSens, FileMenu},
-                            {"&Options", 32005, isSens, OptionMenu}});
-  ExpectMenu(FileMenu, {{"&Open animation (vol-van)", 32101, isSens, nullptr},
-                        {"&Open modal analysis (vol-vmo)", 102, isSens, nullptr},
-                        {"&Open modal analysis (universal)", 103, isSens, nullptr},
-                        {"&Close...", 32109, isSens, nullptr},
-                        {"-", 32090, notSens, nullptr},
-                        {"Save &Config", 32103, isSens, nullptr},
-                        {"Save &image...", 160, isSens, nullptr},
-                        {"Save &animation...", 161, isSens, nullptr},
-                        {"-", 32090, notSens, nullptr},
-                        {"&Print", 32105, notSens, nullptr},
-                        {"-", 32090, notSens, nullptr},
-                        {"E&xit", 32108, isSens, nullptr}});
-  ExpectMenu(OptionMenu, {{"&Background Color...", 144, isSens, nullptr},
-                          {"&Load mode...", 145, isSens, nullptr},
-                          {"&Modes...", 153, isSens, nullptr}});
+  ExpectMenu(StandardMenu, {{"&File", 32000, FLAG_SENSITIVE, FileMenu},
+                            {"&Options", 32005, FLAG_SENSITIVE, OptionMenu}});
+  ExpectMenu(FileMenu, {{"&Open animation (vol-van)", 32101, FLAG_SENSITIVE, nullptr},
+                        {"&Open modal analysis (vol-vmo)", 102, FLAG_SENSITIVE, nullptr},
+                        {"&Open modal analysis (universal)", 103, FLAG_SENSITIVE, nullptr},
+                        {"&Close...", 32109, FLAG_SENSITIVE, nullptr},
+                        {"-", 32090, FLAG_INSENSITIVE, nullptr},
+                        {"Save &Config", 32103, FLAG_SENSITIVE, nullptr},
+                        {"Save &image...", 160, FLAG_SENSITIVE, nullptr},
+                        {"Save &animation...", 161, FLAG_SENSITIVE, nullptr},
+                        {"-", 32090, FLAG_INSENSITIVE, nullptr},
+                        {"&Print", 32105, FLAG_INSENSITIVE, nullptr},
+                        {"-", 32090, FLAG_INSENSITIVE, nullptr},
+                        {"E&xit", 32108, FLAG_SENSITIVE, nullptr}});
+  ExpectMenu(OptionMenu, {{"&Background Color...", 144, FLAG_SENSITIVE, nullptr},
+                          {"&Load mode...", 145, FLAG_SENSITIVE, nullptr},
+                          {"&Modes...", 153, FLAG_SENSITIVE, nullptr}});
 }
 
 // kind, id, value, title, item, attrs, size, tooltip
@@ -79,21 +79,21 @@ Row Toggle(int id, int value, const vIcon& icon, const char* tip) {
 
 void ExpectBar(const CommandObject* table, const std::vector<Row>& expected) {
   size_t i = 0;
-  for (; table[i].cmdType != C_EndOfList; ++i) {
-    SCOPED_TRACE("control " + std::to_string(i + 1) + " id " + std::to_string(table[i].cmdId));
+  for (; table[i].kind != KIND_END; ++i) {
+    SCOPED_TRACE("control " + std::to_string(i + 1) + " id " + std::to_string(table[i].id));
     ASSERT_LT(i, expected.size());
     const Row& e = expected[i];
-    EXPECT_EQ(static_cast<int>(table[i].cmdType), e.kind);
-    EXPECT_EQ(table[i].cmdId, e.id);
-    EXPECT_EQ(table[i].retVal, e.value);
+    EXPECT_EQ(static_cast<int>(table[i].kind), e.kind);
+    EXPECT_EQ(table[i].id, e.id);
+    EXPECT_EQ(table[i].value, e.value);
     EXPECT_EQ(Str(table[i].title), Str(e.title));
-    EXPECT_EQ(table[i].itemList, e.item);
+    EXPECT_EQ(table[i].items, e.item);
     EXPECT_EQ(table[i].attrs, e.attrs);
-    EXPECT_EQ(table[i].Sensitive, 1);
-    EXPECT_EQ(table[i].cFrame, 0);
-    EXPECT_EQ(table[i].cRightOf, 0);
-    EXPECT_EQ(table[i].cBelow, 0);
-    if (e.kind == C_Blank) {
+    EXPECT_EQ(table[i].sensitive, 1);
+    EXPECT_EQ(table[i].frame, 0);
+    EXPECT_EQ(table[i].rightOf, 0);
+    EXPECT_EQ(table[i].below, 0);
+    if (e.kind == KIND_BLANK) {
       EXPECT_EQ(table[i].size, 5);
     }
     EXPECT_EQ(Str(table[i].tip), Str(e.tip));
@@ -163,30 +163,30 @@ TEST(Tables, AnimBar) {
 
 TEST(Tables, StatusBar) {
   EXPECT_STREQ(InfoBar[0].label, "No application yet");
-  EXPECT_EQ(InfoBar[0].statId, 152);
-  EXPECT_EQ(InfoBar[0].attrs & CA_NoBorder, 0u);
+  EXPECT_EQ(InfoBar[0].id, 152);
+  EXPECT_EQ(InfoBar[0].attrs & ATTR_NO_BORDER, 0u);
   EXPECT_EQ(InfoBar[0].sensitive & 1, 1);
   EXPECT_EQ(InfoBar[0].width, 500);
   // A second, smaller field at its right: the image or mode shown.
   EXPECT_STREQ(InfoBar[1].label, "");
-  EXPECT_EQ(InfoBar[1].statId, 154);
+  EXPECT_EQ(InfoBar[1].id, 154);
   EXPECT_EQ(InfoBar[1].width, 180);
   EXPECT_EQ(InfoBar[2].label, nullptr);
 }
 
 TEST(Tables, NoControlSendsSkipOrPrint) {
   for (const CommandObject* bar : {DisplaceBar, RotateBar, AnimBar})
-    for (int i = 0; bar[i].cmdType != C_EndOfList; ++i) {
-      EXPECT_NE(bar[i].cmdId, 110);
-      EXPECT_NE(bar[i].cmdId, 111);
-      EXPECT_FALSE(bar[i].cmdId >= 135 && bar[i].cmdId <= 138);
+    for (int i = 0; bar[i].kind != KIND_END; ++i) {
+      EXPECT_NE(bar[i].id, 110);
+      EXPECT_NE(bar[i].id, 111);
+      EXPECT_FALSE(bar[i].id >= 135 && bar[i].id <= 138);
     }
   for (const vMenu* m : {FileMenu, OptionMenu})
     for (int i = 0; m[i].label; ++i) {
       EXPECT_NE(m[i].id, 110);
       EXPECT_NE(m[i].id, 111);
       if (m[i].id == 32105) {
-        EXPECT_EQ(m[i].flags & isSens, 0);
+        EXPECT_EQ(m[i].flags & FLAG_SENSITIVE, 0);
       }
     }
 }
@@ -200,37 +200,37 @@ TEST(Tables, ColourDialog) {
   EXPECT_EQ(comboList[16], nullptr);
 
   const CommandObject* d = DefaultCmds;
-  EXPECT_EQ(d[0].cmdType, C_Label);
-  EXPECT_EQ(d[0].cmdId, 1000);
+  EXPECT_EQ(d[0].kind, KIND_LABEL);
+  EXPECT_EQ(d[0].id, 1000);
   EXPECT_STREQ(d[0].title, "Change background color");
-  EXPECT_EQ(d[0].cRightOf, 0);
-  EXPECT_EQ(d[0].cBelow, 0);
+  EXPECT_EQ(d[0].rightOf, 0);
+  EXPECT_EQ(d[0].below, 0);
 
-  EXPECT_EQ(d[1].cmdType, C_Spinner);
-  EXPECT_EQ(d[1].cmdId, 0);
-  EXPECT_EQ(d[1].retVal, 0);
-  EXPECT_EQ(d[1].itemList, static_cast<void*>(comboList));
+  EXPECT_EQ(d[1].kind, KIND_SPINNER);
+  EXPECT_EQ(d[1].id, 0);
+  EXPECT_EQ(d[1].value, 0);
+  EXPECT_EQ(d[1].items, static_cast<void*>(comboList));
   EXPECT_EQ(d[1].attrs, 0x200u);
-  EXPECT_EQ(d[1].cRightOf, 1000);
-  EXPECT_EQ(d[1].cBelow, 0);
+  EXPECT_EQ(d[1].rightOf, 1000);
+  EXPECT_EQ(d[1].below, 0);
   EXPECT_EQ(d[1].size, 100);
 
-  EXPECT_EQ(d[2].cmdType, C_Button);
-  EXPECT_EQ(d[2].cmdId, 32150);
+  EXPECT_EQ(d[2].kind, KIND_BUTTON);
+  EXPECT_EQ(d[2].id, 32150);
   EXPECT_STREQ(d[2].title, " Cancel ");
   EXPECT_EQ(d[2].attrs, 0u);
-  EXPECT_EQ(d[2].cRightOf, 0);
-  EXPECT_EQ(d[2].cBelow, 1000);
+  EXPECT_EQ(d[2].rightOf, 0);
+  EXPECT_EQ(d[2].below, 1000);
 
-  EXPECT_EQ(d[3].cmdType, C_Button);
-  EXPECT_EQ(d[3].cmdId, 32152);
+  EXPECT_EQ(d[3].kind, KIND_BUTTON);
+  EXPECT_EQ(d[3].id, 32152);
   EXPECT_STREQ(d[3].title, " OK ");
   EXPECT_EQ(d[3].attrs, 0x02u);
-  EXPECT_EQ(d[3].cRightOf, 32150);
-  EXPECT_EQ(d[3].cBelow, 1000);
+  EXPECT_EQ(d[3].rightOf, 32150);
+  EXPECT_EQ(d[3].below, 1000);
 
-  EXPECT_EQ(d[4].cmdType, C_EndOfList);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(d[i].attrs & CA_MainMsg, 0u);
+  EXPECT_EQ(d[4].kind, KIND_END);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(d[i].attrs & ATTR_MESSAGE, 0u);
 }
 
 TEST(Tables, FileFilters) {

@@ -35,7 +35,7 @@ TEST_F(AppTest, ExitFromTheMenuClosesDeletesAndQuitsOnceWithStatusZero) {
   auto* win = new TestWindow("Main", &deleted);
   app->NewAppWin(win, const_cast<char*>("Main"), 700, 550);
   win->ShowWindow();
-  ASSERT_TRUE(vh::ChooseMenu(M_Exit));
+  ASSERT_TRUE(vh::ChooseMenu(CMD_EXIT));
   // The window's default passes 32108 on; AppCommand exits; closing the last
   // command window comes back to Exit, which must not start over.
   EXPECT_EQ(app->calls, (Calls{"AppCommand 32108", "Exit", "CloseAppWin", "CloseLastCmdWindow",

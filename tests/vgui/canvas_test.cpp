@@ -11,7 +11,7 @@ namespace {
 
 class TestCanvas : public vBaseGLCanvasPane {
  public:
-  TestCanvas() : vBaseGLCanvasPane(vGL_RGB | vGL_Double | vGL_Depth, P_Canvas) {}
+  TestCanvas() : vBaseGLCanvasPane(CANVAS_RGB | CANVAS_DOUBLE | CANVAS_DEPTH, PANE_CANVAS) {}
   std::vector<std::string> calls;
   // Redraw clears to `below`, then the upper half of the canvas to `above`.
   float below[3] = {1, 0, 0};

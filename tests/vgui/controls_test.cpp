@@ -20,7 +20,7 @@ class ControlsTest : public VguiTest {
 
 TEST_F(ControlsTest, InitialValuesComeFromTheTables) {
   struct Case {
-    ItemVal id;
+    int id;
     int value;
   } cases[] = {{kToggleOff, 0}, {kToggleOn, 1}, {kLoop, 0}, {kSpeed, 0},
                {kProgress, 0},  {kZoomButton, kZoomButton}, {kPlainButton, 7}};
@@ -48,10 +48,10 @@ TEST_F(ControlsTest, EachUserActionSendsItsCommand) {
   ASSERT_TRUE(vh::SetSlider(kSpeed, 37));
   ASSERT_TRUE(vh::ChooseMenu(kOpen));
   std::vector<SentCommand> expected = {
-      {kZoomButton, kZoomButton, C_IconButton}, {kPlainButton, 7, C_Button},
-      {kToggleOff, 1, C_ToggleIconButton},      {kToggleOn, 0, C_ToggleIconButton},
-      {kToggleOff, 0, C_ToggleIconButton},      {kSpeed, 37, C_Slider},
-      {kOpen, kOpen, C_Menu}};
+      {kZoomButton, kZoomButton, KIND_ICON_BUTTON}, {kPlainButton, 7, KIND_BUTTON},
+      {kToggleOff, 1, KIND_TOGGLE_ICON},      {kToggleOn, 0, KIND_TOGGLE_ICON},
+      {kToggleOff, 0, KIND_TOGGLE_ICON},      {kSpeed, 37, KIND_SLIDER},
+      {kOpen, kOpen, KIND_MENU}};
   EXPECT_EQ(win->sent, expected);
   EXPECT_EQ(win->GetValue(kToggleOn), 0);
   EXPECT_EQ(vh::ValueOf(kToggleOn), 0);
@@ -63,7 +63,7 @@ TEST_F(ControlsTest, EachUserActionSendsItsCommand) {
 TEST_F(ControlsTest, ButtonsSendTheirTableValueWhateverTheBackendPasses) {
   vevent_Control(win, kPlainButton, 12345);
   ASSERT_EQ(win->sent.size(), 1u);
-  EXPECT_EQ(win->sent[0], (SentCommand{kPlainButton, 7, C_Button}));
+  EXPECT_EQ(win->sent[0], (SentCommand{kPlainButton, 7, KIND_BUTTON}));
 }
 
 TEST_F(ControlsTest, SpacersLabelsSeparatorsAndMenuTitlesNeverSend) {
@@ -71,8 +71,8 @@ TEST_F(ControlsTest, SpacersLabelsSeparatorsAndMenuTitlesNeverSend) {
   EXPECT_FALSE(vh::Click(kLabel));
   vevent_Control(win, kSpacer, 0);
   vevent_Control(win, kLabel, 0);
-  vevent_Menu(win, M_Line);
-  vevent_Menu(win, M_File);
+  vevent_Menu(win, CMD_SEPARATOR);
+  vevent_Menu(win, CMD_FILE_MENU);
   vevent_Control(win, 999, 1);  // no such control
   EXPECT_TRUE(win->sent.empty());
   // Setting the shared spacer identifier does not disturb the real controls.
@@ -88,7 +88,7 @@ TEST_F(ControlsTest, AnInsensitiveMenuEntryNeverSends) {
   EXPECT_TRUE(win->sent.empty());
   win->SetValue(kPrint, 1, Sensitive);
   EXPECT_TRUE(vh::ChooseMenu(kPrint));
-  EXPECT_EQ(win->sent, (std::vector<SentCommand>{{kPrint, kPrint, C_Menu}}));
+  EXPECT_EQ(win->sent, (std::vector<SentCommand>{{kPrint, kPrint, KIND_MENU}}));
 }
 
 TEST_F(ControlsTest, AnInsensitiveControlNeitherClicksNorSends) {
@@ -135,7 +135,7 @@ TEST_F(ControlsTest, ASliderIgnoresValuesOutsideZeroToHundred) {
   EXPECT_TRUE(win->sent.empty());
   EXPECT_FALSE(vh::SetSlider(kProgress, 101));
   ASSERT_TRUE(vh::SetSlider(kProgress, 51));
-  EXPECT_EQ(win->sent, (std::vector<SentCommand>{{kProgress, 51, C_Slider}}));
+  EXPECT_EQ(win->sent, (std::vector<SentCommand>{{kProgress, 51, KIND_SLIDER}}));
 }
 
 TEST_F(ControlsTest, KeysGoThroughTheWindowToTheApplication) {
@@ -160,7 +160,7 @@ TEST(ControlStore, SpinnerClampsAtBothEndsOfItsList) {
     vheadless::Reset();
     struct Recorder : vModalDialog {
       Recorder() : vModalDialog(nullptr, "Colours") {}
-      void DialogCommand(ItemVal id, ItemVal val, CmdType t) override {
+      void DialogCommand(int id, int val, CmdType t) override {
         got.push_back({id, val, t});
         vModalDialog::DialogCommand(id, val, t);
       }
@@ -174,7 +174,7 @@ TEST(ControlStore, SpinnerClampsAtBothEndsOfItsList) {
       EXPECT_EQ(d.GetValue(kColorSpinner), c.index[i]) << "step " << i;
       EXPECT_EQ(d.got.size() > before, c.sent[i]) << "step " << i;
       if (d.got.size() > before) {
-        EXPECT_EQ(d.got.back(), (SentCommand{kColorSpinner, c.index[i], C_Spinner}));
+        EXPECT_EQ(d.got.back(), (SentCommand{kColorSpinner, c.index[i], KIND_SPINNER}));
       }
     }
     // Setting an index past the list is refused; inside it is kept.

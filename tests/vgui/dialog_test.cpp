@@ -13,7 +13,7 @@ class ColorDialog : public vModalDialog {
   explicit ColorDialog(vBaseWindow* parent) : vModalDialog(parent, "Colours") {
     AddDialogCmds(gColorDialogCmds);
   }
-  void DialogCommand(ItemVal id, ItemVal val, CmdType type) override {
+  void DialogCommand(int id, int val, CmdType type) override {
     got.push_back({id, val, type});
     vModalDialog::DialogCommand(id, val, type);
   }
@@ -45,30 +45,30 @@ TEST_F(DialogTest, TheModalLoopEndsOnItsButtonsAndKeepsTheSpinner) {
   ColorDialog d(win);
   struct Case {
     std::vector<int> steps;
-    ItemVal button;  // 0: Return
-    ItemVal ends;
+    int button;  // 0: Return
+    int ends;
     int index;       // spinner afterwards (it carries over from the last use)
   } cases[] = {
-      {{}, 0, M_OK, 0},                         // Return at once: index 0
-      {{1, 1, 1, 1}, M_Cancel, M_Cancel, 4},    // Red, then Cancel
-      {{20}, M_OK, M_OK, 15},                   // clamps at White
-      {{-1, -1}, 0, M_OK, 13},
+      {{}, 0, CMD_OK, 0},                         // Return at once: index 0
+      {{1, 1, 1, 1}, CMD_CANCEL, CMD_CANCEL, 4},    // Red, then Cancel
+      {{20}, CMD_OK, CMD_OK, 15},                   // clamps at White
+      {{-1, -1}, 0, CMD_OK, 13},
   };
   for (const Case& c : cases) {
     if (c.button)
       vh::QueueModal(c.steps, c.button);
     else
       vh::QueueModalReturn(c.steps);
-    ItemVal retval = -1;
+    int retval = -1;
     EXPECT_EQ(d.ShowModalDialog("pick", retval), c.ends);
     EXPECT_EQ(retval, 0) << "both buttons carry 0";
     EXPECT_EQ(d.GetValue(kColorSpinner), c.index);
-    EXPECT_EQ(d.got.back(), (SentCommand{c.ends, 0, C_Button}));
+    EXPECT_EQ(d.got.back(), (SentCommand{c.ends, 0, KIND_BUTTON}));
   }
   ASSERT_EQ(vh::ModalLog().size(), 4u);
   EXPECT_EQ(vh::ModalLog()[1].title, "Colours");
   EXPECT_EQ(vh::ModalLog()[1].message, "pick");
-  EXPECT_EQ(vh::ModalLog()[1].endId, M_Cancel);
+  EXPECT_EQ(vh::ModalLog()[1].endId, CMD_CANCEL);
   EXPECT_TRUE(vh::ModalLog()[1].scripted);
   EXPECT_EQ(vh::UnscriptedCount(), 0);
   EXPECT_TRUE(win->sent.empty()) << "dialog commands never reach the window";
@@ -76,25 +76,25 @@ TEST_F(DialogTest, TheModalLoopEndsOnItsButtonsAndKeepsTheSpinner) {
 
 TEST_F(DialogTest, AnUnscriptedDialogIsCancelledAndLogged) {
   ColorDialog d(win);
-  ItemVal retval = -1;
-  EXPECT_EQ(d.ShowModalDialog("", retval), M_Cancel);
+  int retval = -1;
+  EXPECT_EQ(d.ShowModalDialog("", retval), CMD_CANCEL);
   EXPECT_EQ(vh::UnscriptedCount(), 1);
   ASSERT_EQ(vh::ModalLog().size(), 1u);
   EXPECT_FALSE(vh::ModalLog()[0].scripted);
   // A script that ends nothing cannot hang the test either.
   vh::QueueModalAction([](vDialog*) {});
-  EXPECT_EQ(d.ShowModalDialog("", retval), M_Cancel);
+  EXPECT_EQ(d.ShowModalDialog("", retval), CMD_CANCEL);
 }
 
 TEST_F(DialogTest, TimerTicksKeepArrivingWhileADialogIsOpen) {
   Ticker t;
   t.TimerSet(1);
   ColorDialog d(win);
-  vh::QueueModal({1}, M_OK, 3);
+  vh::QueueModal({1}, CMD_OK, 3);
   vh::QueueFileSelect("/tmp/x.vol", -1, 2);
   vh::QueueReply("2", 1);
   vh::SetTicksDuringNotices(4);
-  ItemVal retval;
+  int retval;
   d.ShowModalDialog("", retval);
   char path[200] = "";
   int fi = 0;
@@ -176,12 +176,12 @@ TEST_F(DialogTest, ReplyKeepsToItsLimit) {
   struct Case {
     bool cancel;
     std::string text;
-    ItemVal ret;
+    int ret;
     std::string got;
   } cases[] = {
-      {false, "2", M_OK, "2"},
-      {false, "1234567890123", M_OK, "123456789"},
-      {true, "", M_Cancel, "old"},
+      {false, "2", CMD_OK, "2"},
+      {false, "1234567890123", CMD_OK, "123456789"},
+      {true, "", CMD_CANCEL, "old"},
   };
   for (const Case& c : cases) {
     char reply[16];
@@ -197,9 +197,9 @@ TEST_F(DialogTest, ReplyKeepsToItsLimit) {
   }
   EXPECT_EQ(vh::ReplyLog().back().title, "Reply");
   EXPECT_EQ(vh::ReplyLog().back().prompt, "Enter mode number");
-  EXPECT_EQ(vReplyDialog(win).Reply("x", nullptr, 9, ""), M_Cancel);
+  EXPECT_EQ(vReplyDialog(win).Reply("x", nullptr, 9, ""), CMD_CANCEL);
   char small[4] = "";
-  EXPECT_EQ(vReplyDialog(win).Reply("x", small, 0, ""), M_Cancel);
+  EXPECT_EQ(vReplyDialog(win).Reply("x", small, 0, ""), CMD_CANCEL);
 }
 
 TEST_F(DialogTest, NoticesAreLoggedInOrderWithTheirTitle) {

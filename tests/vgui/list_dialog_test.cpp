@@ -24,7 +24,7 @@ TEST_F(ListDialogTest, GivesTheLineChosenAndShowsTheLinesAsked) {
   vListDialog list(win, "Modes");
   int selected = 2;
   vh::QueueListSelect(1);
-  EXPECT_EQ(list.ListSelect("Pick one", kLines, selected), M_OK);
+  EXPECT_EQ(list.ListSelect("Pick one", kLines, selected), CMD_OK);
   EXPECT_EQ(selected, 1);
   ASSERT_EQ(vh::ListSelectLog().size(), 1u);
   const vh::ListSelectCall& call = vh::ListSelectLog()[0];
@@ -47,7 +47,7 @@ TEST_F(ListDialogTest, CancelAndEmptyChoicesLeaveTheSelectionAlone) {
     if (c.row == -2) vh::QueueListSelectCancel();
     else if (c.row != -3) vh::QueueListSelect(c.row);
     int selected = c.start;
-    EXPECT_EQ(list.ListSelect("", kLines, selected), M_Cancel);
+    EXPECT_EQ(list.ListSelect("", kLines, selected), CMD_CANCEL);
     EXPECT_EQ(selected, c.start);
     EXPECT_EQ(vh::ListSelectLog().back().selected, c.passedAsMarked);
   }
@@ -59,8 +59,8 @@ TEST_F(ListDialogTest, NoLinesAskNothing) {
   const char* const none[] = {nullptr};
   int selected = 0;
   vh::QueueListSelect(0);
-  EXPECT_EQ(list.ListSelect("x", none, selected), M_Cancel);
-  EXPECT_EQ(list.ListSelect("x", nullptr, selected), M_Cancel);
+  EXPECT_EQ(list.ListSelect("x", none, selected), CMD_CANCEL);
+  EXPECT_EQ(list.ListSelect("x", nullptr, selected), CMD_CANCEL);
   EXPECT_TRUE(vh::ListSelectLog().empty());
   EXPECT_EQ(vh::PendingScriptItems(), 1);
 }
@@ -74,7 +74,7 @@ TEST_F(ListDialogTest, TimersTickWhileTheListIsOpen) {
   vListDialog list(win);
   int selected = -1;
   vh::QueueListSelect(0, 3);
-  EXPECT_EQ(list.ListSelect("", kLines, selected), M_OK);
+  EXPECT_EQ(list.ListSelect("", kLines, selected), CMD_OK);
   EXPECT_EQ(selected, 0);
   EXPECT_EQ(t.open, 3);
   t.TimerStop();

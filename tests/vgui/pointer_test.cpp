@@ -52,8 +52,8 @@ using Calls = std::vector<std::string>;
 }  // namespace
 
 TEST_F(PointerTest, DragAndWheelReachTheHooksWithTheirModifiers) {
-  vh::PointerDrag(10, 20, 30, 20, 2, VKM_Shift, 2);
-  vh::Wheel(5, 6, -2, VKM_Ctrl);
+  vh::PointerDrag(10, 20, 30, 20, 2, KEYMOD_SHIFT, 2);
+  vh::Wheel(5, 6, -2, KEYMOD_CTRL);
   EXPECT_EQ(win->canvas->calls, (Calls{"down 10,20 2 s1", "move 20,20 2 s1", "move 30,20 2 s1", "up 30,20 2 s1",
                                        "wheel 5,6 -2 s4"}));
 }

@@ -7,7 +7,7 @@ std::ostream& operator<<(std::ostream& os, const SentCommand& c) {
   return os << "{" << c.id << ", " << c.val << ", " << static_cast<int>(c.type) << "}";
 }
 
-void TestApp::AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType type) {
+void TestApp::AppCommand(vWindow* win, int id, int val, CmdType type) {
   calls.push_back("AppCommand " + std::to_string(id));
   appCommands.push_back({id, val, type});
   vApp::AppCommand(win, id, val, type);
@@ -28,35 +28,35 @@ void TestApp::Exit() {
   vApp::Exit();
 }
 
-void TestApp::KeyIn(vWindow* win, vKey key, unsigned int shift) {
+void TestApp::KeyIn(vWindow* win, unsigned int key, unsigned int shift) {
   calls.push_back("KeyIn " + std::to_string(key) + " " + std::to_string(shift));
   vApp::KeyIn(win, key, shift);
 }
 
 static vMenu gTestFileMenu[] = {
-    {"&Open", kOpen, isSens, nullptr, 0, nullptr, 0},
-    {"-", M_Line, notSens, nullptr, 0, nullptr, 0},
-    {"&Print", kPrint, notSens, nullptr, 0, nullptr, 0},
-    {"E&xit", M_Exit, isSens, nullptr, 0, nullptr, 0},
+    {"&Open", kOpen, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
+    {"-", CMD_SEPARATOR, FLAG_INSENSITIVE, nullptr, 0, nullptr, 0},
+    {"&Print", kPrint, FLAG_INSENSITIVE, nullptr, 0, nullptr, 0},
+    {"E&xit", CMD_EXIT, FLAG_SENSITIVE, nullptr, 0, nullptr, 0},
     {nullptr, 0, 0, nullptr, 0, nullptr, 0}};
 
-vMenu gTestMenuBar[] = {{"&File", M_File, isSens, nullptr, 0, gTestFileMenu, 0},
+vMenu gTestMenuBar[] = {{"&File", CMD_FILE_MENU, FLAG_SENSITIVE, nullptr, 0, gTestFileMenu, 0},
                         {nullptr, 0, 0, nullptr, 0, nullptr, 0}};
 
 CommandObject gTestBar[] = {
-    {C_IconButton, kZoomButton, kZoomButton, "", nullptr, CA_None, isSens, 0, 0, 0, 0, "Zoom +"},
-    {C_Blank, kSpacer, 0, " ", nullptr, CA_None, isSens, 0, 0, 0, 5, nullptr},
-    {C_Button, kPlainButton, 7, "Plain", nullptr, CA_None, isSens, 0, 0, 0, 0, nullptr},
-    {C_Blank, kSpacer, 0, " ", nullptr, CA_None, isSens, 0, 0, 0, 5, nullptr},
-    {C_Label, kLabel, 0, "Speed", nullptr, CA_None, isSens, 0, 0, 0, 0, ""},
-    {C_Slider, kSpeed, 0, "", nullptr, CA_Horizontal, isSens, 0, 0, 0, 0, ""},
-    {C_Slider, kProgress, 0, "", nullptr, CA_Horizontal, isSens, 0, 0, 0, 0, ""},
-    {C_ToggleIconButton, kToggleOff, 0, "", nullptr, CA_None, isSens, 0, 0, 0, 0, "MDI"},
-    {C_ToggleIconButton, kToggleOn, kToggleOn, "", nullptr, CA_None, isSens, 0, 0, 0, 0, "Marker"},
-    {C_ToggleButton, kLoop, 0, "LOOP", nullptr, CA_None, isSens, 0, 0, 0, 0, nullptr},
-    {C_EndOfList, 0, 0, nullptr, nullptr, CA_None, 0, 0, 0, 0, 0, nullptr}};
+    {KIND_ICON_BUTTON, kZoomButton, kZoomButton, "", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 0, "Zoom +"},
+    {KIND_BLANK, kSpacer, 0, " ", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 5, nullptr},
+    {KIND_BUTTON, kPlainButton, 7, "Plain", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 0, nullptr},
+    {KIND_BLANK, kSpacer, 0, " ", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 5, nullptr},
+    {KIND_LABEL, kLabel, 0, "Speed", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 0, ""},
+    {KIND_SLIDER, kSpeed, 0, "", nullptr, ATTR_HORIZONTAL, FLAG_SENSITIVE, 0, 0, 0, 0, ""},
+    {KIND_SLIDER, kProgress, 0, "", nullptr, ATTR_HORIZONTAL, FLAG_SENSITIVE, 0, 0, 0, 0, ""},
+    {KIND_TOGGLE_ICON, kToggleOff, 0, "", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 0, "MDI"},
+    {KIND_TOGGLE_ICON, kToggleOn, kToggleOn, "", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 0, "Marker"},
+    {KIND_TOGGLE, kLoop, 0, "LOOP", nullptr, ATTR_NONE, FLAG_SENSITIVE, 0, 0, 0, 0, nullptr},
+    {KIND_END, 0, 0, nullptr, nullptr, ATTR_NONE, 0, 0, 0, 0, 0, nullptr}};
 
-vStatus gTestStatus[] = {{"No application yet", kStatus, CA_None, isSens, 500},
+vStatus gTestStatus[] = {{"No application yet", kStatus, ATTR_NONE, FLAG_SENSITIVE, 500},
                          {nullptr, 0, 0, 0, 0}};
 
 const char* gColorNames[] = {"Black",      "Blue",        "Green",      "Cyan",
@@ -66,11 +66,11 @@ const char* gColorNames[] = {"Black",      "Blue",        "Green",      "Cyan",
                              nullptr};
 
 CommandObject gColorDialogCmds[] = {
-    {C_Label, kColorLabel, 0, "Change background color", nullptr, CA_None, isSens, NoFrame, 0, 0, 0, nullptr},
-    {C_Spinner, kColorSpinner, 0, "", gColorNames, CA_Text, isSens, NoFrame, kColorLabel, 0, 100, nullptr},
-    {C_Button, M_Cancel, 0, " Cancel ", nullptr, CA_None, isSens, NoFrame, 0, kColorLabel, 0, nullptr},
-    {C_Button, M_OK, 0, " OK ", nullptr, CA_DefaultButton, isSens, NoFrame, M_Cancel, kColorLabel, 0, nullptr},
-    {C_EndOfList, 0, 0, nullptr, nullptr, CA_None, 0, 0, 0, 0, 0, nullptr}};
+    {KIND_LABEL, kColorLabel, 0, "Change background color", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, 0, 0, nullptr},
+    {KIND_SPINNER, kColorSpinner, 0, "", gColorNames, ATTR_STRING_LIST, FLAG_SENSITIVE, LAYOUT_NEXT, kColorLabel, 0, 100, nullptr},
+    {KIND_BUTTON, CMD_CANCEL, 0, " Cancel ", nullptr, ATTR_NONE, FLAG_SENSITIVE, LAYOUT_NEXT, 0, kColorLabel, 0, nullptr},
+    {KIND_BUTTON, CMD_OK, 0, " OK ", nullptr, ATTR_DEFAULT_BUTTON, FLAG_SENSITIVE, LAYOUT_NEXT, CMD_CANCEL, kColorLabel, 0, nullptr},
+    {KIND_END, 0, 0, nullptr, nullptr, ATTR_NONE, 0, 0, 0, 0, 0, nullptr}};
 
 TestWindow::TestWindow(const char* title, bool* deleted)
     : vCmdWindow(title, 700, 550), deleted_(deleted) {
@@ -90,7 +90,7 @@ TestWindow::~TestWindow() {
   if (deleted_) *deleted_ = true;
 }
 
-void TestWindow::WindowCommand(ItemVal id, ItemVal val, CmdType type) {
+void TestWindow::WindowCommand(int id, int val, CmdType type) {
   sent.push_back({id, val, type});
   vCmdWindow::WindowCommand(id, val, type);
 }

@@ -10,8 +10,8 @@
 #include "v/vgui.h"
 
 struct SentCommand {
-  ItemVal id;
-  ItemVal val;
+  int id;
+  int val;
   CmdType type;
   bool operator==(const SentCommand& o) const {
     return id == o.id && val == o.val && type == o.type;
@@ -26,11 +26,11 @@ class TestApp : public vApp {
   std::vector<std::string> calls;
   std::vector<SentCommand> appCommands;
 
-  void AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType type) override;
+  void AppCommand(vWindow* win, int id, int val, CmdType type) override;
   int CloseAppWin(vWindow* win) override;
   void CloseLastCmdWindow(vWindow* win, int code) override;
   void Exit() override;
-  void KeyIn(vWindow* win, vKey key, unsigned int shift) override;
+  void KeyIn(vWindow* win, unsigned int key, unsigned int shift) override;
 };
 
 // Command window with a menu bar, two command bars and a status bar built
@@ -39,7 +39,7 @@ class TestWindow : public vCmdWindow {
  public:
   explicit TestWindow(const char* title = "Test window", bool* deleted = nullptr);
   ~TestWindow() override;
-  void WindowCommand(ItemVal id, ItemVal val, CmdType type) override;
+  void WindowCommand(int id, int val, CmdType type) override;
 
   std::vector<SentCommand> sent;
   vMenuPane* menu;

@@ -99,40 +99,7 @@ void tipWidgetGone(Widget w, XtPointer, XtPointer) {
   t.texts.erase(w);
 }
 
-// --- Icons -------------------------------------------------------------------
-
-// An icon as a pixmap of the screen's depth, transparent pixels in bg.
-Pixmap iconPixmap(Widget w, const vIcon* icon, Pixel bg) {
-  Display* dpy = XtDisplay(w);
-  int scr = DefaultScreen(dpy);
-  int depth = DefaultDepth(dpy, scr);
-  Pixmap pm = XCreatePixmap(dpy, RootWindow(dpy, scr), icon->width, icon->height, depth);
-  XImage* img = XCreateImage(dpy, DefaultVisual(dpy, scr), depth, ZPixmap, 0, nullptr, icon->width,
-                             icon->height, 32, 0);
-  img->data = (char*)std::calloc((size_t)img->bytes_per_line, (size_t)icon->height);
-  static std::map<unsigned, Pixel> cache;
-  for (int y = 0; y < icon->height; ++y)
-    for (int x = 0; x < icon->width; ++x) {
-      unsigned char rgb[3];
-      Pixel p = bg;
-      if (icon->Pixel(x, y, rgb)) {
-        unsigned key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-          char hex[16];
-          std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
-          it = cache.emplace(key, colour(hex, BlackPixel(dpy, scr))).first;
-        }
-        p = it->second;
-      }
-      XPutPixel(img, x, y, p);
-    }
-  GC gc = XCreateGC(dpy, pm, 0, nullptr);
-  XPutImage(dpy, pm, gc, img, 0, 0, 0, 0, icon->width, icon->height);
-  XFreeGC(dpy, gc);
-  XDestroyImage(img);
-  return pm;
-}
+// --- Arrows -------------------------------------------------------------------
 
 // Small arrow bitmaps for the spinner's buttons.
 Pixmap arrowBitmap(Widget w, bool right) {
@@ -147,12 +114,12 @@ Pixmap arrowBitmap(Widget w, bool right) {
 
 void buttonPressed(Widget, XtPointer data, XtPointer) {
   Control* c = static_cast<Control*>(data);
-  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->retVal : c->value);
+  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->value : 0);
 }
 
 void togglePressed(Widget, XtPointer data, XtPointer) {
   Control* c = static_cast<Control*>(data);
-  int v = c->value ? 0 : 1;
+  int v = storedValue(c) ? 0 : 1;
   showValue(c, v);
   vevent_Control(c->owner, c->id, v);
 }
@@ -170,10 +137,7 @@ void sliderMoved(Widget w, XtPointer data, XtPointer callData) {
   // The thumb shows the value sent, also when the pointer went past an end
   // (the scrollbar draws it where the pointer was).
   XawScrollbarSetThumb(w, v / 100.f * room, c->shown);
-  if (v != c->value) {
-    c->value = v;
-    vevent_Control(c->owner, c->id, v);
-  }
+  vevent_Control(c->owner, c->id, v);  // the store keeps it when it changed
 }
 
 void spinDown(Widget, XtPointer data, XtPointer) {
@@ -186,13 +150,6 @@ void spinUp(Widget, XtPointer data, XtPointer) {
   vevent_SpinnerStep(c->owner, c->id, 1);
 }
 
-Widget make(const char* name, WidgetClass cls, Widget parent, Arg* a, int n, bool managed) {
-  return managed ? XtCreateManagedWidget(name, cls, parent, a, n) : XtCreateWidget(name, cls, parent, a, n);
-}
-
-const char** spinList(const Control* c) {
-  return c->cmd ? static_cast<const char**>(c->cmd->itemList) : nullptr;
-}
 
 }  // namespace
 
@@ -215,33 +172,26 @@ void athena::addTip(Widget w, const std::string& text) {
 
 Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent) {
   auto* c = new Control;
-  c->owner = pw->owner;
-  c->cmd = cmd;
-  c->id = cmd->cmdId;
-  c->kind = cmd->cmdType;
-  c->value = cmd->retVal;
-  c->sensitive = cmd->Sensitive;
-  c->text = cmd->title ? cmd->title : "";
-  c->tip = cmd->tip ? cmd->tip : "";
+  c->takeRow(pw->owner, cmd);
   pw->controls.push_back(c);
-  bool managed = !(cmd->attrs & CA_Hidden);
+  bool managed = !(cmd->attrs & ATTR_HIDDEN);
   Arg a[12];
   int n = 0;
   switch (c->kind) {
-    case C_Blank:
+    case KIND_BLANK:
       XtSetArg(a[n], XtNlabel, c->text.empty() ? " " : c->text.c_str()), ++n;
       XtSetArg(a[n], XtNborderWidth, 0), ++n;
       XtSetArg(a[n], XtNinternalWidth, 2), ++n;
-      c->w = make("blank", labelWidgetClass, parent, a, n, managed);
+      c->w = makeWidget("blank", labelWidgetClass, parent, a, n, managed);
       break;
-    case C_Label:
+    case KIND_LABEL:
       XtSetArg(a[n], XtNlabel, c->text.c_str()), ++n;
       XtSetArg(a[n], XtNborderWidth, 0), ++n;
       if (cmd->size > 0 && pw->isDialog) XtSetArg(a[n], XtNwidth, cmd->size), ++n;
-      c->w = make("label", labelWidgetClass, parent, a, n, managed);
+      c->w = makeWidget("label", labelWidgetClass, parent, a, n, managed);
       break;
-    case C_Slider: {
-      bool vertical = (cmd->attrs & CA_Vertical) != 0;
+    case KIND_SLIDER: {
+      bool vertical = (cmd->attrs & ATTR_VERTICAL) != 0;
       // The release moves the thumb to where the pointer let go too: a drag
       // past an end whose last motion was not seen still ends at that end.
       static XtTranslations drag = XtParseTranslationTable(
@@ -258,16 +208,17 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
       XtSetArg(a[n], XtNtranslations, drag), ++n;
       XtSetArg(a[n], XtNborderWidth, 1), ++n;
       XtSetArg(a[n], XtNthumb, None), ++n;
-      c->w = make("slider", scrollbarWidgetClass, parent, a, n, managed);
+      c->w = makeWidget("slider", scrollbarWidgetClass, parent, a, n, managed);
       XtAddCallback(c->w, XtNjumpProc, sliderMoved, c);
       XawScrollbarSetThumb(c->w, 0.f, c->shown);
       break;
     }
-    case C_Spinner: {
+    case KIND_SPINNER: {
       XtSetArg(a[n], XtNorientation, XtorientHorizontal), ++n;
-      c->box = make("spinner", boxWidgetClass, parent, a, n, managed);
+      c->box = makeWidget("spinner", boxWidgetClass, parent, a, n, managed);
       c->down = XtCreateManagedWidget("spinDown", commandWidgetClass, c->box, nullptr, 0);
-      XtSetArg(a[0], XtNbitmap, arrowBitmap(c->down, false));
+      c->downArrow = arrowBitmap(c->down, false);
+      XtSetArg(a[0], XtNbitmap, c->downArrow);
       XtSetValues(c->down, a, 1);
       n = 0;
       const char** list = spinList(c);
@@ -276,7 +227,8 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
       XtSetArg(a[n], XtNresize, False), ++n;
       c->w = XtCreateManagedWidget("spinText", labelWidgetClass, c->box, a, n);
       c->up = XtCreateManagedWidget("spinUp", commandWidgetClass, c->box, nullptr, 0);
-      XtSetArg(a[0], XtNbitmap, arrowBitmap(c->up, true));
+      c->upArrow = arrowBitmap(c->up, true);
+      XtSetArg(a[0], XtNbitmap, c->upArrow);
       XtSetValues(c->up, a, 1);
       XtAddCallback(c->down, XtNcallback, spinDown, c);
       XtAddCallback(c->up, XtNcallback, spinUp, c);
@@ -284,47 +236,47 @@ Control* athena::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget pa
         addTip(c->down, c->tip);
         addTip(c->up, c->tip);
       }
-      showValue(c, c->value);
+      showValue(c, storedValue(c));
       if (!c->sensitive) showSensitive(c, 0);
       return c;
     }
-    case C_IconButton:
-    case C_ToggleIconButton:
-    case C_ToggleButton:
-    case C_Button:
+    case KIND_ICON_BUTTON:
+    case KIND_TOGGLE_ICON:
+    case KIND_TOGGLE:
+    case KIND_BUTTON:
     default: {
-      bool icon = (c->kind == C_IconButton || c->kind == C_ToggleIconButton) && cmd->itemList;
-      bool toggle = c->kind == C_ToggleButton || c->kind == C_ToggleIconButton;
+      bool icon = (c->kind == KIND_ICON_BUTTON || c->kind == KIND_TOGGLE_ICON) && cmd->items;
+      bool toggle = c->kind == KIND_TOGGLE || c->kind == KIND_TOGGLE_ICON;
       if (!icon) XtSetArg(a[n], XtNlabel, c->text.c_str()), ++n;
       if (icon) XtSetArg(a[n], XtNinternalWidth, 3), ++n;
       if (icon) XtSetArg(a[n], XtNinternalHeight, 3), ++n;
-      if (c->kind != C_Button && c->kind != C_IconButton && !toggle) {
+      if (c->kind != KIND_BUTTON && c->kind != KIND_ICON_BUTTON && !toggle) {
         XtSetArg(a[n], XtNborderWidth, 0), ++n;
-        c->w = make("other", labelWidgetClass, parent, a, n, managed);
+        c->w = makeWidget("other", labelWidgetClass, parent, a, n, managed);
         break;
       }
-      if (cmd->attrs & CA_DefaultButton) XtSetArg(a[n], XtNborderWidth, 2), ++n;
+      if (cmd->attrs & ATTR_DEFAULT_BUTTON) XtSetArg(a[n], XtNborderWidth, 2), ++n;
       const char* name = icon ? (toggle ? "iconToggle" : "iconButton") : (toggle ? "toggle" : "button");
-      c->w = make(name, commandWidgetClass, parent, a, n, managed);
+      c->w = makeWidget(name, commandWidgetClass, parent, a, n, managed);
       Arg g[1];
       XtSetArg(g[0], XtNbackground, &c->normalBg);
       XtGetValues(c->w, g, 1);
       c->pressedBg = shade(c->normalBg, 0.70);
       if (icon) {
-        c->face = iconPixmap(c->w, static_cast<const vIcon*>(cmd->itemList), c->normalBg);
-        if (toggle) c->pressedFace = iconPixmap(c->w, static_cast<const vIcon*>(cmd->itemList), c->pressedBg);
+        c->face = iconPixmap(c->w, static_cast<const vIcon*>(cmd->items), c->normalBg);
+        if (toggle) c->pressedFace = iconPixmap(c->w, static_cast<const vIcon*>(cmd->items), c->pressedBg);
         XtSetArg(g[0], XtNbitmap, c->face);
         XtSetValues(c->w, g, 1);
       }
       XtAddCallback(c->w, XtNcallback, toggle ? togglePressed : buttonPressed, c);
-      if (cmd->attrs & CA_DefaultButton) pw->defaultButton = c->w;
+      if (cmd->attrs & ATTR_DEFAULT_BUTTON) pw->defaultButton = c->w;
       break;
     }
   }
   c->box = c->box ? c->box : c->w;
   addTip(c->w, c->tip);
-  if (c->kind == C_ToggleButton || c->kind == C_ToggleIconButton || c->kind == C_Slider)
-    showValue(c, c->value);
+  if (c->kind == KIND_TOGGLE || c->kind == KIND_TOGGLE_ICON || c->kind == KIND_SLIDER)
+    showValue(c, storedValue(c));
   if (!c->sensitive) showSensitive(c, 0);
   return c;
 }
@@ -333,36 +285,33 @@ void athena::showValue(Control* c, int value) {
   if (!c->w) return;
   Arg a[2];
   switch (c->kind) {
-    case C_ToggleButton:
-    case C_ToggleIconButton: {
-      c->value = value ? 1 : 0;
+    case KIND_TOGGLE:
+    case KIND_TOGGLE_ICON: {
+      const int on = value ? 1 : 0;
       // Setting the same state again would clear and repaint the button:
       // set on every tick, it would flicker without its face.
-      if (c->drawnValue == c->value) break;
-      c->drawnValue = c->value;
+      if (c->drawnValue == on) break;
+      c->drawnValue = on;
       int n = 0;
-      XtSetArg(a[n], XtNbackground, c->value ? c->pressedBg : c->normalBg), ++n;
-      if (c->face != None) XtSetArg(a[n], XtNbitmap, c->value && c->pressedFace ? c->pressedFace : c->face), ++n;
+      XtSetArg(a[n], XtNbackground, on ? c->pressedBg : c->normalBg), ++n;
+      if (c->face != None) XtSetArg(a[n], XtNbitmap, on && c->pressedFace ? c->pressedFace : c->face), ++n;
       XtSetValues(c->w, a, n);
       break;
     }
-    case C_Slider:
+    case KIND_SLIDER:
       if (value < 0 || value > 100) return;  // outside the range: stays where it is
-      c->value = value;
       XawScrollbarSetThumb(c->w, value / 100.f * (1.f - c->shown), c->shown);
       break;
-    case C_Spinner: {
+    case KIND_SPINNER: {
       const char** list = spinList(c);
       int count = 0;
       while (list && list[count]) ++count;
       if (value < 0 || value >= count) return;
-      c->value = value;
       XtSetArg(a[0], XtNlabel, list[value]);
       XtSetValues(c->w, a, 1);
       break;
     }
     default:
-      c->value = value;
       break;
   }
 }
@@ -370,32 +319,38 @@ void athena::showValue(Control* c, int value) {
 void athena::showString(Control* c, const char* text) {
   c->text = text ? text : "";
   if (!c->w || c->face != None) return;
-  if (c->kind == C_Slider || c->kind == C_Spinner) return;
+  if (c->kind == KIND_SLIDER || c->kind == KIND_SPINNER) return;
   Arg a[1];
   XtSetArg(a[0], XtNlabel, c->text.c_str());
   XtSetValues(c->w, a, 1);
 }
 
-void athena::showSensitive(Control* c, int on) {
-  c->sensitive = on;
-  if (!c->box) return;
-  XtSetSensitive(c->box, on ? True : False);
+void athena::reportControl(Control* c, const char* text) {
+  if (!reporting()) return;
+  char what[64];
+  std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
+  reportRect(what, c->w, text);
+  if (c->kind != KIND_SPINNER) return;
+  std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
+  reportRect(what, c->down, "");
+  std::snprintf(what, sizeof what, "spinup %d %d", c->id, (int)c->kind);
+  reportRect(what, c->up, "");
 }
 
 void athena::destroyControls(vPlatWindow* pw) {
   hideTip();
-  for (Control* c : pw->controls) delete c;
+  for (Control* c : pw->controls) delete c;  // with its icon pictures and arrows
   pw->controls.clear();
 }
 
-void vplat::ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
-  keepValue(platOf(owner), id, value);
+void vplat::ControlShowValue(vBaseWindow* owner, int id, int value) {
+  showChangedValue(platOf(owner), id, value);
 }
 
-void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
-  keepSensitive(platOf(owner), id, on);
+void vplat::ControlShowSensitive(vBaseWindow* owner, int id, int on) {
+  showChangedSensitive(platOf(owner), id, on);
 }
 
-void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
-  keepString(platOf(owner), id, text);
+void vplat::ControlShowString(vBaseWindow* owner, int id, const char* text) {
+  showChangedString(platOf(owner), id, text);
 }

@@ -247,38 +247,38 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
   pw->shell = newModalShell(m, shellOf(d->parent()), d->title());
   pw->top = m->form;
   Widget prev = nullptr, prevAbove = nullptr;
-  std::map<ItemVal, Widget> byId;
+  std::map<int, Widget> byId;
   std::map<Widget, Widget> aboveOf;
-  for (CommandObject* c = d->commands(); c && c->cmdType != C_EndOfList; ++c) {
+  for (CommandObject* c = d->commands(); c && c->kind != KIND_END; ++c) {
     Control* ctl = newControl(pw, c, m->form);
     Widget w = ctl->box;
-    Widget left = c->cRightOf ? byId[c->cRightOf] : nullptr;
-    Widget above = c->cBelow ? byId[c->cBelow] : nullptr;
-    if (!c->cRightOf && !c->cBelow && prev) {  // next in line
+    Widget left = c->rightOf ? byId[c->rightOf] : nullptr;
+    Widget above = c->below ? byId[c->below] : nullptr;
+    if (!c->rightOf && !c->below && prev) {  // next in line
       left = prev;
       above = prevAbove;
     }
     Arg a[kFormPlacing];
     XtSetValues(w, a, formPlacing(a, left, above));
-    if (c->cmdType == C_Label || c->cmdType == C_Blank) {
+    if (c->kind == KIND_LABEL || c->kind == KIND_BLANK) {
       // Line labels up with the controls beside them.
       XtSetArg(a[0], XtNvertDistance, 10);
       XtSetValues(w, a, 1);
     }
-    byId[c->cmdId] = w;
+    byId[c->id] = w;
     prev = w;
     prevAbove = above;
   }
   m->onReturn = [d]() { vevent_DefaultButton(d); };
-  bool hasCancel = byId.count(M_Cancel) != 0;
+  bool hasCancel = byId.count(CMD_CANCEL) != 0;
   m->onEscape = [d, hasCancel]() {
-    if (hasCancel) vevent_Control(d, M_Cancel, 0);
+    if (hasCancel) vevent_Control(d, CMD_CANCEL, 0);
   };
   m->onKey = [pw](KeySym ks) {
     int delta = (ks == XK_Up || ks == XK_Right) ? 1 : (ks == XK_Down || ks == XK_Left) ? -1 : 0;
     if (!delta) return;
     for (Control* c : pw->controls)
-      if (c->kind == C_Spinner) {
+      if (c->kind == KIND_SPINNER) {
         vevent_SpinnerStep(c->owner, c->id, delta);
         break;
       }
@@ -287,9 +287,10 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
     for (Control* c : pw->controls) {
       char what[64];
       std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
-      const char** list = c->kind == C_Spinner && c->cmd ? static_cast<const char**>(c->cmd->itemList) : nullptr;
-      reportRect(what, c->w, list ? list[c->value] : c->text.c_str());
-      if (c->kind == C_Spinner) {
+      const char** list = c->kind == KIND_SPINNER && c->cmd ? static_cast<const char**>(c->cmd->items) : nullptr;
+      const int at = storedValue(c);
+      reportRect(what, c->w, list && at >= 0 && at < listCount(list) ? list[at] : c->text.c_str());
+      if (c->kind == KIND_SPINNER) {
         std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
         reportRect(what, c->down, "");
         std::snprintf(what, sizeof what, "spinup %d %d", c->id, (int)c->kind);
@@ -297,8 +298,8 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
       }
     }
   };
-  m->doneFlag = &d->_done;
-  applyPending(pw);
+  m->doneFlag = &vFramework::dialog(d).done;
+  showStored(pw);
   pw->built = true;
   dialogs()[d] = m;
 }
@@ -315,18 +316,18 @@ void vplat::DialogRunModal(vDialog* d) {
   if (!pw->built) buildTableDialog(d, pw);
   ModalCtx* m = dialogs()[d];
   for (Control* c : pw->controls)
-    if (c->cmd && (c->cmd->attrs & CA_MainMsg)) showString(c, d->message());
-  d->_done = false;
+    if (c->cmd && (c->cmd->attrs & ATTR_MESSAGE)) showString(c, d->message());
+  vFramework::dialog(d).done = false;
   runModal(m, shellOf(d->parent()));
-  reportLine("closed dialog %d", d->_endId);
+  reportLine("closed dialog %d", vFramework::dialog(d).endId);
 }
 
 void vplat::DialogHide(vDialog* d) {
-  if (d->_plat && d->_plat->shell) XtPopdown(d->_plat->shell);
+  if (vFramework::plat(d) && vFramework::plat(d)->shell) XtPopdown(vFramework::plat(d)->shell);
 }
 
 void vplat::DialogDestroy(vDialog* d) {
-  vPlatWindow* pw = d->_plat;
+  vPlatWindow* pw = vFramework::plat(d);
   if (!pw) return;
   auto it = dialogs().find(d);
   if (it != dialogs().end()) {
@@ -336,7 +337,7 @@ void vplat::DialogDestroy(vDialog* d) {
   if (pw->shell) XtDestroyWidget(pw->shell);
   destroyControls(pw);
   delete pw;
-  d->_plat = nullptr;
+  vFramework::plat(d) = nullptr;
 }
 
 // --- Notice and reply boxes ----------------------------------------------------------
@@ -371,7 +372,7 @@ void vplat::Notice(vBaseWindow* parent, const char* title, const char* msg) {
   XtDestroyWidget(m.shell);
 }
 
-ItemVal vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply, int maxLen,
+int vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply, int maxLen,
                      const char* dflt) {
   ModalCtx& m = *new ModalCtx;
   Widget parentShell = shellOf(parent);
@@ -385,13 +386,13 @@ ItemVal vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt,
   XtSetArg(a[1], XtNjustify, XtJustifyLeft);
   Widget label = formChild("prompt", labelWidgetClass, m.form, nullptr, nullptr, a, 2);
   Widget field = addField(&m, "answer", buf.data(), maxLen, 200, nullptr, label);
-  ItemVal result = M_Cancel;
+  int result = CMD_CANCEL;
   auto ok = [&]() {
-    result = M_OK;
+    result = CMD_OK;
     m.done = true;
   };
   auto cancel = [&]() {
-    result = M_Cancel;
+    result = CMD_CANCEL;
     m.done = true;
   };
   Widget okB = addButton(&m, "ok", "  OK  ", nullptr, field, true, ok);
@@ -405,8 +406,8 @@ ItemVal vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt,
     reportRect("item cancel", cancelB, "Cancel");
   };
   runModal(&m, parentShell);
-  reportLine("closed Reply %s %s", result == M_OK ? "ok" : "cancel", buf.data());
-  if (result == M_OK && reply) {
+  reportLine("closed Reply %s %s", result == CMD_OK ? "ok" : "cancel", buf.data());
+  if (result == CMD_OK && reply) {
     std::memcpy(reply, buf.data(), std::strlen(buf.data()) + 1);
   }
   forgetModal(&m);

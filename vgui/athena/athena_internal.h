@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "xt/xt_controls.h"
 #include "xt/xt_record.h"
 
 struct vPlatPane;
@@ -18,21 +19,10 @@ namespace athena {
 
 using namespace vxt;
 
-// One control of a command bar or dialog, or of the framework's own dialogs.
-struct Control {
-  vBaseWindow* owner = nullptr;
-  const CommandObject* cmd = nullptr;  // null for the built-in dialogs' parts
-  ItemVal id = 0;
-  CmdType kind = C_Blank;
-  Widget w = nullptr;          // the widget that shows it (spinner: its text)
-  Widget box = nullptr;        // spinner: its container; else == w
-  Widget up = nullptr, down = nullptr;
-  int value = 0;
-  int sensitive = 1;
-  std::string text;
-  std::string tip;
-  Pixmap face = None, pressedFace = None;  // icon pictures, released / pressed
-  Pixel normalBg = 0, pressedBg = 0;
+// One control of a command bar or dialog, or of the framework's own dialogs:
+// the shared record and what the Athena widgets need beside.
+struct Control : vxt::ControlBase {
+  Pixel normalBg = 0, pressedBg = 0;  // a toggle's face colours, released / pressed
   float shown = 0.f;           // slider thumb size
   int drawnValue = -1;         // toggle state last drawn (-1: never)
 };
@@ -41,21 +31,7 @@ struct Control {
 
 // Backend record of a window or dialog.
 struct vPlatWindow : vxt::WindowRecord<athena::Control> {
-  struct MenuTitle {
-    Widget button = nullptr, menu = nullptr;
-    std::string label;
-    int mnemonic = 0;          // lower-case letter, 0 when none
-    ItemVal id = 0;
-    struct Entry {
-      Widget w = nullptr;
-      std::string label;
-      int mnemonic = 0;
-      ItemVal id = 0;
-      bool sensitive = true, separator = false;
-    };
-    std::vector<Entry> entries;
-  };
-  std::vector<MenuTitle*> menus;                // owned
+  using MenuTitle = vxt::MenuTitle;
   void* closeHandler = nullptr;
 };
 
@@ -64,18 +40,17 @@ namespace athena {
 // Widget helpers.
 inline vPlatWindow* platOf(vBaseWindow* owner) { return recordOf<vPlatWindow>(owner); }
 Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
-inline void applyPending(vPlatWindow* pw) { applyPendingValues(pw); }
 void showValue(Control* c, int value);
 void showString(Control* c, const char* text);
-void showSensitive(Control* c, int on);
 void destroyControls(vPlatWindow* pw);
+// Reports one control's rectangle(s) with the layout vocabulary.
+void reportControl(Control* c, const char* text);
 void addTip(Widget w, const std::string& text);
 void hideTip();
 
 // Menus and the main window's keyboard handling.
 void buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* menu);
 bool menuKey(vPlatWindow* pw, XKeyEvent* ev);
-void reportMenuTitles(vPlatWindow* pw);
 
 // Modal loops and dialogs.
 void runModal(Widget shell, bool* done, Widget parentShell);

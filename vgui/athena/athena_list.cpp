@@ -24,7 +24,7 @@ struct ListSel : ModalCtx {
   int current = -1;
   int lastIndex = -1;
   Time lastTime = 0;
-  ItemVal result = M_Cancel;
+  int result = CMD_CANCEL;
 };
 
 // Marks line i and scrolls the viewport so that it shows.
@@ -49,7 +49,7 @@ void finish(ListSel* s, bool ok) {
     XBell(XtDisplay(s->shell), 0);  // OK with nothing chosen: choose first
     return;
   }
-  s->result = ok ? M_OK : M_Cancel;
+  s->result = ok ? CMD_OK : CMD_CANCEL;
   s->done = true;
 }
 
@@ -82,7 +82,7 @@ void reportRows(ListSel* s) {
 
 }  // namespace
 
-ItemVal vplat::ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
+int vplat::ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
                           const char* const* items, int count, int& selected) {
   auto* sp = new ListSel;  // freed with its shell
   ListSel& s = *sp;
@@ -126,12 +126,12 @@ ItemVal vplat::ListSelect(vBaseWindow* parent, const char* title, const char* pr
   s.onReturn = [&s]() { finish(&s, true); };
   s.onEscape = [&s]() { finish(&s, false); };
   s.onKey = [&s](KeySym ks) {
-    int n = (int)s.rows.size();
+    int rows = (int)s.rows.size();
     int i = s.current;
-    if (ks == XK_Down || ks == XK_KP_Down) i = i < 0 ? 0 : (i + 1 < n ? i + 1 : i);
+    if (ks == XK_Down || ks == XK_KP_Down) i = i < 0 ? 0 : (i + 1 < rows ? i + 1 : i);
     else if (ks == XK_Up || ks == XK_KP_Up) i = i < 0 ? 0 : (i > 0 ? i - 1 : 0);
     else if (ks == XK_Home) i = 0;
-    else if (ks == XK_End) i = n - 1;
+    else if (ks == XK_End) i = rows - 1;
     else return;
     mark(&s, i);
   };
@@ -147,9 +147,9 @@ ItemVal vplat::ListSelect(vBaseWindow* parent, const char* title, const char* pr
 
   runModal(&s, parentShell);
 
-  reportLine("closed List %s %d", s.result == M_OK ? "ok" : "cancel", s.result == M_OK ? s.current : -1);
-  ItemVal result = s.result;
-  if (result == M_OK) selected = s.current;
+  reportLine("closed List %s %d", s.result == CMD_OK ? "ok" : "cancel", s.result == CMD_OK ? s.current : -1);
+  int result = s.result;
+  if (result == CMD_OK) selected = s.current;
   forgetModal(&s);
   XtDestroyWidget(s.shell);  // frees s as well
   return result;

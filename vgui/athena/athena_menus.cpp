@@ -157,17 +157,10 @@ void menuPoppedDown(Widget, XtPointer data, XtPointer) {
   XtUngrabKeyboard(m->pw->shell, CurrentTime);
 }
 
-void menuMapped(Widget menu, XtPointer data, XEvent* ev, Boolean*) {
+void menuMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
   if (ev->type != MapNotify) return;
   MenuCtx* m = static_cast<MenuCtx*>(data);
-  reportRect("popup", menu, m->title->label.c_str());
-  for (auto& e : m->title->entries) {
-    if (e.separator) continue;
-    char what[64];
-    std::snprintf(what, sizeof what, "entry %d", e.id);
-    reportRect(what, e.w, e.label.c_str());
-  }
-  reportLine("ready menu");
+  reportMenuPane(*m->title);
 }
 
 // Highlights entry e of an open menu as if the pointer were on it.
@@ -305,7 +298,7 @@ void athena::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* m
     n = 0;
     XtSetArg(a[n], XtNlabel, t->label.c_str()), ++n;
     XtSetArg(a[n], XtNmenuName, mname), ++n;
-    XtSetArg(a[n], XtNsensitive, (menu[i].flags & isSens) ? True : False), ++n;
+    XtSetArg(a[n], XtNsensitive, (menu[i].flags & FLAG_SENSITIVE) ? True : False), ++n;
     t->button = XtCreateManagedWidget(bname, titleClass(), bar, a, n);
     XtOverrideTranslations(t->button, titleTrans);
     underlines()[t->button] = mn;
@@ -317,11 +310,11 @@ void athena::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* m
     XtAddCallback(t->menu, XtNpopdownCallback, menuPoppedDown, ctx);
     XtAddEventHandler(t->menu, KeyPressMask, False, menuKeyPress, ctx);
     XtAddEventHandler(t->menu, StructureNotifyMask, False, menuMapped, ctx);
-    for (vMenu* e = menu[i].SubMenu; e && e->label; ++e) {
+    for (vMenu* e = menu[i].subMenu; e && e->label; ++e) {
       vPlatWindow::MenuTitle::Entry en;
       en.id = e->id;
-      en.separator = e->id == M_Line || std::strcmp(e->label, "-") == 0;
-      en.sensitive = (e->flags & isSens) != 0;
+      en.separator = e->id == CMD_SEPARATOR || std::strcmp(e->label, "-") == 0;
+      en.sensitive = (e->flags & FLAG_SENSITIVE) != 0;
       if (en.separator) {
         en.w = XtCreateManagedWidget("line", smeLineObjectClass, t->menu, nullptr, 0);
       } else {
@@ -354,10 +347,3 @@ bool athena::menuKey(vPlatWindow* pw, XKeyEvent* ev) {
   return false;
 }
 
-void athena::reportMenuTitles(vPlatWindow* pw) {
-  for (auto* t : pw->menus) {
-    char what[64];
-    std::snprintf(what, sizeof what, "menu %d", t->id);
-    reportRect(what, t->button, t->label.c_str());
-  }
-}

@@ -34,42 +34,12 @@ void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
   if (menuKey(pw, &ev->xkey)) return;
   KeySym ks = XLookupKeysym(&ev->xkey, 0);
   if (ks != NoSymbol && !IsModifierKey(ks))
-    vevent_Key(static_cast<vWindow*>(pw->owner), (vKey)ks, ev->xkey.state);
+    vevent_Key(static_cast<vWindow*>(pw->owner), (unsigned int)ks, ev->xkey.state);
 }
 
-void reportWindow(vPlatWindow* pw) {
-  vWindow* w = static_cast<vWindow*>(pw->owner);
-  reportRect("window", pw->shell, w->name());
-  reportMenuTitles(pw);
-  for (vPlatPane* p : pw->glPanes) reportCanvas(p);
-  for (Control* c : pw->controls) {
-    if (!XtIsManaged(c->box)) continue;
-    char what[64];
-    std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
-    const char* text = !c->tip.empty() ? c->tip.c_str() : c->text.c_str();
-    if (c->kind == C_Spinner) {
-      reportRect(what, c->w, text);
-      std::snprintf(what, sizeof what, "spindown %d %d", c->id, (int)c->kind);
-      reportRect(what, c->down, "");
-      std::snprintf(what, sizeof what, "spinup %d %d", c->id, (int)c->kind);
-      reportRect(what, c->up, "");
-    } else {
-      reportRect(what, c->w, text);
-    }
-  }
-  reportLine("ready window");
-}
-
-// Reports the layout once the window is on screen and its canvas has had its
-// first expose (so a capture taken afterwards shows a drawn canvas).
+// Reports the layout once the window is on screen.
 void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
-  vPlatWindow* pw = static_cast<vPlatWindow*>(data);
-  if (ev->type == MapNotify) pw->mapped = true;
-  if (ev->type == UnmapNotify) pw->mapped = false;
-  if (pw->mapped && !pw->reported && reporting()) {
-    pw->reported = true;
-    reportWindow(pw);
-  }
+  followMapping(static_cast<vPlatWindow*>(data), ev);
 }
 
 // Fixes a bar's height to what its controls need, so that only the canvas
@@ -120,35 +90,35 @@ void build(vWindow* w, vPlatWindow* pw) {
 
   std::vector<Widget> bars;
   std::vector<vBaseGLCanvasPane*> canvases;
-  for (vPane* pane : w->_panes()) {
+  for (vPane* pane : w->panes()) {
     switch (pane->paneType()) {
-      case P_Menu: {
+      case PANE_MENU: {
         auto* mp = dynamic_cast<vMenuPane*>(pane);
         if (mp) buildMenuBar(pw, w, pw->top, mp->menu());
         if (!pw->menus.empty()) bars.push_back(XtParent(pw->menus.front()->button));
         break;
       }
-      case P_Command: {
+      case PANE_COMMAND: {
         auto* cp = dynamic_cast<vCommandPane*>(pane);
         Widget bar = makeBar("bar", pw->top);
-        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->cmdType != C_EndOfList; ++c)
+        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->kind != KIND_END; ++c)
           newControl(pw, c, bar);
         bars.push_back(bar);
         break;
       }
-      case P_Status: {
+      case PANE_STATUS: {
         auto* sp = dynamic_cast<vStatusPane*>(pane);
         Widget bar = makeBar("statusBar", pw->top);
         for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
           auto* c = new Control;
           c->owner = w;
-          c->id = s->statId;
-          c->kind = C_Label;
+          c->id = s->id;
+          c->kind = KIND_LABEL;
           c->text = s->label;
           Arg b[6];
           int m = 0;
           XtSetArg(b[m], XtNlabel, s->label), ++m;
-          XtSetArg(b[m], XtNborderWidth, (s->attrs & CA_NoBorder) ? 0 : 1), ++m;
+          XtSetArg(b[m], XtNborderWidth, (s->attrs & ATTR_NO_BORDER) ? 0 : 1), ++m;
           XtSetArg(b[m], XtNjustify, XtJustifyLeft), ++m;
           XtSetArg(b[m], XtNresize, False), ++m;
           if (s->width > 0) XtSetArg(b[m], XtNwidth, s->width), ++m;
@@ -159,22 +129,22 @@ void build(vWindow* w, vPlatWindow* pw) {
         bars.push_back(bar);
         break;
       }
-      case P_Canvas:
+      case PANE_CANVAS:
       default: {
         auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
         if (!gl) break;
         canvases.push_back(gl);
-        Arg pane[2];
-        XtSetArg(pane[0], XtNshowGrip, False);
-        XtSetArg(pane[1], XtNmin, 20);
-        createGLArea(gl, pw->top, w->width(), 100, pane, 2);
-        pw->glPanes.push_back(gl->_plat);
+        Arg inPaned[2];
+        XtSetArg(inPaned[0], XtNshowGrip, False);
+        XtSetArg(inPaned[1], XtNmin, 20);
+        createGLArea(gl, pw->top, w->width(), 100, inPaned, 2);
+        pw->glPanes.push_back(vFramework::plat(gl));
         break;
       }
     }
   }
   for (Widget b : bars) lockHeight(b);
-  applyPending(pw);
+  showStored(pw);
 
   XtAddEventHandler(pw->top, KeyPressMask, False, windowKey, pw);
   XtAddEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
@@ -204,29 +174,18 @@ void athena::installDelete(Widget shell, void (*fn)(void*), void* data) {
 }
 
 Widget athena::shellOf(vBaseWindow* w) {
-  if (!w || !w->_plat) return nullptr;
-  return w->_plat->shell;
+  if (!w || !vFramework::plat(w)) return nullptr;
+  return vFramework::plat(w)->shell;
 }
 
 void vplat::WindowCreate(vWindow* w) {
   platOf(w);
 }
 
-void vplat::WindowShow(vWindow* w, bool show) {
-  vPlatWindow* pw = platOf(w);
-  if (show) {
-    if (!pw->built) {
-      build(w, pw);
-      return;
-    }
-    XtMapWidget(pw->shell);
-  } else if (pw->built) {
-    XtUnmapWidget(pw->shell);
-  }
-}
+void vplat::WindowShow(vWindow* w, bool show) { showWindow(platOf(w), show, build); }
 
 void vplat::WindowDestroy(vWindow* w) {
-  vPlatWindow* pw = w->_plat;
+  vPlatWindow* pw = vFramework::plat(w);
   if (!pw) return;
   hideTip();
   for (vPlatPane* p : pw->glPanes) destroyGL(p);
@@ -244,17 +203,11 @@ void vplat::WindowDestroy(vWindow* w) {
     }
   }
   destroyControls(pw);
-  for (auto* m : pw->menus) delete m;
   delete pw;
-  w->_plat = nullptr;
-  XFlush(app().dpy);
+  vFramework::plat(w) = nullptr;
+  // The server has done it all when this returns (a test counting the
+  // program's X resources may look now).
+  XSync(app().dpy, False);
 }
 
-void vplat::WindowSetTitle(vWindow* w, const char* title) {
-  vPlatWindow* pw = platOf(w);
-  if (!pw->shell || app().userTitle) return;
-  Arg a[2];
-  XtSetArg(a[0], XtNtitle, title);
-  XtSetArg(a[1], XtNiconName, title);
-  XtSetValues(pw->shell, a, 2);
-}
+void vplat::WindowSetTitle(vWindow* w, const char* title) { setWindowTitle(platOf(w), title); }

@@ -7,6 +7,7 @@
 // the end, never by calling application hooks itself.
 #pragma once
 
+#include "common/vframework.h"
 #include "v/vgui.h"
 
 // Framework option -vReportLayout: once a window is mapped, a backend that
@@ -29,15 +30,15 @@ void Quit(int status);
 void CheckEvents();
 
 // --- Windows ---------------------------------------------------------------
-// Creates the backend record (w->_plat). Panes are added afterwards.
+// Creates the backend record (vFramework::plat(w)). Panes are added afterwards.
 void WindowCreate(vWindow* w);
-// Builds the widgets of every pane of w->_panes() in order (top to bottom),
+// Builds the widgets of every pane of w->panes() in order (top to bottom),
 // shows the window, and once each GL canvas's drawing area exists calls its
 // graphicsInit(); then reports its size (Resize) and exposes (Redraw) as they come.
 void WindowShow(vWindow* w, bool show);
-// Destroys the widgets and the backend record and sets w->_plat to null.
+// Destroys the widgets and the backend record and sets vFramework::plat(w) to null.
 // Called by CloseWin and, if still needed, by ~vWindow: the window's panes may
-// already be deleted then (they leave w->_panes() when they are), so a backend
+// already be deleted then (they leave w->panes() when they are), so a backend
 // reaches its pane records through its own bookkeeping, not through the panes.
 void WindowDestroy(vWindow* w);
 void WindowSetTitle(vWindow* w, const char* title);
@@ -46,9 +47,9 @@ void WindowSetTitle(vWindow* w, const char* title);
 // or sensitivity, or a label's / status field's text. The shared code has
 // already stored the value; these only update what the user sees. `owner` is
 // a vWindow or a vDialog.
-void ControlShowValue(vBaseWindow* owner, ItemVal id, int value);
-void ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on);
-void ControlShowString(vBaseWindow* owner, ItemVal id, const char* text);
+void ControlShowValue(vBaseWindow* owner, int id, int value);
+void ControlShowSensitive(vBaseWindow* owner, int id, int on);
+void ControlShowString(vBaseWindow* owner, int id, const char* text);
 
 // --- GL canvases -----------------------------------------------------------
 // Creates the context for the canvas's visual (chosen from glMode: RGBA,
@@ -63,17 +64,17 @@ int CanvasHeight(const vCanvasPane* c);
 
 // --- Timers ----------------------------------------------------------------
 // Schedules one expiry of t after ms milliseconds (replacing a pending one);
-// the backend calls t->_fired() when it expires.
+// the backend calls vFramework::fired(t) when it expires.
 void TimerSchedule(vTimer* t, long ms);
 void TimerCancel(vTimer* t);
 // Cancels the pending expiry of t until the next window-system event, when
-// the backend calls t->_wake(). Returns false (and changes nothing) when the
+// the backend calls vFramework::wake(t). Returns false (and changes nothing) when the
 // backend cannot wake it that way: the timer then keeps ticking.
 bool TimerDoze(vTimer* t);
 
 // --- Dialogs ---------------------------------------------------------------
 // Shows d (building it from d->commands() the first time, values from
-// d->_controls()) and runs a nested event loop until d->_done; the parent
+// vFramework::controls(d)) and runs a nested event loop until vFramework::dialog(d).done; the parent
 // window takes no input meanwhile. The shared code calls DialogHide after it
 // returns (hiding twice must be harmless).
 void DialogRunModal(vDialog* d);
@@ -82,11 +83,11 @@ void DialogDestroy(vDialog* d);
 int FileSelect(vBaseWindow* parent, const char* title, const char* caption, char* filename,
                int maxLen, const char* const* filter, int& filterIndex, int doOpen);
 void Notice(vBaseWindow* parent, const char* title, const char* msg);
-ItemVal Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply,
+int Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply,
               int maxLen, const char* dflt);
 // The list dialog: count lines (count > 0), `selected` marked at start (-1:
-// none) and set to the line chosen when M_OK is returned.
-ItemVal ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
+// none) and set to the line chosen when CMD_OK is returned.
+int ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
                    const char* const* items, int count, int& selected);
 
 }  // namespace vplat
@@ -95,20 +96,20 @@ ItemVal ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
 // A control was used: stores the value and calls WindowCommand/DialogCommand.
 // For buttons pass the control's table value; for toggles the new state; for
 // sliders the new position; menus go through vevent_Menu.
-void vevent_Control(vBaseWindow* owner, ItemVal id, int value);
+void vevent_Control(vBaseWindow* owner, int id, int value);
 // A spinner was stepped by delta; the shared code clamps at both ends of its
 // list, stores the index, shows it and sends the command.
-void vevent_SpinnerStep(vBaseWindow* owner, ItemVal id, int delta);
+void vevent_SpinnerStep(vBaseWindow* owner, int id, int delta);
 // Return was pressed in a dialog: presses its default button, if any.
 void vevent_DefaultButton(vDialog* d);
-void vevent_Menu(vWindow* w, ItemVal id);
+void vevent_Menu(vWindow* w, int id);
 // The window manager asked to close the window (it is deleted on return:
 // the backend must not touch w afterwards).
 void vevent_CloseRequest(vWindow* w);
 // A key was pressed in the window: goes to the window's KeyIn.
-void vevent_Key(vWindow* w, vKey key, unsigned int shift);
+void vevent_Key(vWindow* w, unsigned int key, unsigned int shift);
 // Pointer events on a canvas, in canvas pixels from the top left; shift holds
-// the modifier bits (VKM_Shift, VKM_Ctrl), timeMs the event's time in
+// the modifier bits (KEYMOD_SHIFT, KEYMOD_CTRL), timeMs the event's time in
 // milliseconds (any clock that only moves forward): two presses of one button
 // within 400 ms and 4 pixels make a double click. Buttons 1 to 3 only; the
 // wheel goes through vevent_MouseWheel (steps > 0: away from the user).

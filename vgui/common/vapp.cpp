@@ -89,7 +89,7 @@ vAppWinInfo::~vAppWinInfo() = default;
 
 // --- vApp -------------------------------------------------------------------
 
-vApp::vApp(const char* appName, int /*simSDI*/, int /*frameHeight*/, int /*frameWidth*/)
+vApp::vApp(const char* appName, int /*singleWindow*/, int /*frameHeight*/, int /*frameWidth*/)
     : _exiting(0) {
   copyBounded(_name, sizeof _name, appName);
   theApp = this;
@@ -99,8 +99,8 @@ vApp::~vApp() {
   if (theApp == this) theApp = nullptr;
 }
 
-void vApp::AppCommand(vWindow* /*win*/, ItemVal id, ItemVal /*val*/, CmdType /*cType*/) {
-  if (id == M_Exit) Exit();
+void vApp::AppCommand(vWindow* /*win*/, int id, int /*val*/, CmdType /*cType*/) {
+  if (id == CMD_EXIT) Exit();
 }
 
 void vApp::CloseLastCmdWindow(vWindow* /*win*/, int /*exitcode*/) { Exit(); }
@@ -137,7 +137,7 @@ void vApp::Exit() {
   vplat::Quit(0);
 }
 
-void vApp::KeyIn(vWindow* /*win*/, vKey /*key*/, unsigned int /*shift*/) {}
+void vApp::KeyIn(vWindow* /*win*/, unsigned int /*key*/, unsigned int /*shift*/) {}
 
 vWindow* vApp::NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* info) {
   const char* title = name ? name : "";

@@ -11,45 +11,45 @@ namespace {
 // points back at itself.
 constexpr int kMaxMenuDepth = 8;
 
-bool isToggle(CmdType t) { return t == C_ToggleButton || t == C_ToggleIconButton; }
+bool isToggle(CmdType t) { return t == KIND_TOGGLE || t == KIND_TOGGLE_ICON; }
 
 }  // namespace
 
 bool vControl::sendsCommands() const {
   if (role == StatusField) return false;
   if (role == MenuEntry) return !separator && !hasSubMenu;
-  return type != C_Blank && type != C_Label && type != C_EndOfList;
+  return type != KIND_BLANK && type != KIND_LABEL && type != KIND_END;
 }
 
 void vControlStore::addCommands(const CommandObject* cmds) {
   if (!cmds) return;
-  for (const CommandObject* row = cmds; row->cmdType != C_EndOfList; ++row) {
+  for (const CommandObject* row = cmds; row->kind != KIND_END; ++row) {
     vControl c;
     c.role = vControl::Command;
-    c.id = row->cmdId;
-    c.type = row->cmdType;
-    c.tableValue = row->retVal;
+    c.id = row->id;
+    c.type = row->kind;
+    c.tableValue = row->value;
     c.attrs = row->attrs;
-    c.sensitive = row->Sensitive ? 1 : 0;
+    c.sensitive = row->sensitive ? 1 : 0;
     c.text = row->title ? row->title : "";
     c.row = row;
-    switch (row->cmdType) {
-      case C_ToggleButton:
-      case C_ToggleIconButton:
-        c.value = row->retVal != 0 ? 1 : 0;
+    switch (row->kind) {
+      case KIND_TOGGLE:
+      case KIND_TOGGLE_ICON:
+        c.value = row->value != 0 ? 1 : 0;
         break;
-      case C_Slider:
-        c.value = (row->retVal >= c.minValue && row->retVal <= c.maxValue) ? row->retVal : c.minValue;
+      case KIND_SLIDER:
+        c.value = (row->value >= c.minValue && row->value <= c.maxValue) ? row->value : c.minValue;
         break;
-      case C_Spinner:
-        if ((row->attrs & CA_Text) && row->itemList) {
-          c.list = static_cast<const char* const*>(row->itemList);
+      case KIND_SPINNER:
+        if ((row->attrs & ATTR_STRING_LIST) && row->items) {
+          c.list = static_cast<const char* const*>(row->items);
           while (c.listCount < kMaxSpinnerItems && c.list[c.listCount]) ++c.listCount;
         }
-        c.value = (c.list && row->retVal >= 0 && row->retVal < c.listCount) ? row->retVal : 0;
+        c.value = (c.list && row->value >= 0 && row->value < c.listCount) ? row->value : 0;
         break;
       default:
-        c.value = row->retVal;
+        c.value = row->value;
         break;
     }
     items.push_back(c);
@@ -64,16 +64,16 @@ void vControlStore::addMenuLevel(const vMenu* menu, int depth) {
     vControl c;
     c.role = vControl::MenuEntry;
     c.id = row->id;
-    c.type = C_Menu;
+    c.type = KIND_MENU;
     c.tableValue = row->id;
-    c.sensitive = (row->flags & isSens) ? 1 : 0;
-    c.value = (row->flags & isChk) ? 1 : 0;
+    c.sensitive = (row->flags & FLAG_SENSITIVE) ? 1 : 0;
+    c.value = (row->flags & FLAG_CHECKED) ? 1 : 0;
     c.text = row->label;
-    c.separator = row->id == M_Line;
-    c.hasSubMenu = row->SubMenu != nullptr;
+    c.separator = row->id == CMD_SEPARATOR;
+    c.hasSubMenu = row->subMenu != nullptr;
     c.row = row;
     items.push_back(c);
-    if (row->SubMenu) addMenuLevel(row->SubMenu, depth + 1);
+    if (row->subMenu) addMenuLevel(row->subMenu, depth + 1);
   }
 }
 
@@ -82,8 +82,8 @@ void vControlStore::addStatus(const vStatus* status) {
   for (const vStatus* row = status; row->label; ++row) {
     vControl c;
     c.role = vControl::StatusField;
-    c.id = row->statId;
-    c.type = C_Label;
+    c.id = row->id;
+    c.type = KIND_LABEL;
     c.attrs = row->attrs;
     c.sensitive = row->sensitive ? 1 : 0;
     c.text = row->label;
@@ -92,23 +92,23 @@ void vControlStore::addStatus(const vStatus* status) {
   }
 }
 
-vControl* vControlStore::findRole(ItemVal id, vControl::Role role) {
+vControl* vControlStore::findRole(int id, vControl::Role role) {
   for (vControl& c : items)
     if (c.id == id && c.role == role) return &c;
   return nullptr;
 }
 
-const vControl* vControlStore::findRole(ItemVal id, vControl::Role role) const {
+const vControl* vControlStore::findRole(int id, vControl::Role role) const {
   return const_cast<vControlStore*>(this)->findRole(id, role);
 }
 
-vControl* vControlStore::find(ItemVal id) {
+vControl* vControlStore::find(int id) {
   if (vControl* c = findRole(id, vControl::Command)) return c;
   if (vControl* c = findRole(id, vControl::MenuEntry)) return c;
   return findRole(id, vControl::StatusField);
 }
 
-const vControl* vControlStore::find(ItemVal id) const {
+const vControl* vControlStore::find(int id) const {
   return const_cast<vControlStore*>(this)->find(id);
 }
 
@@ -118,12 +118,12 @@ const vControl* vControlStore::firstOfType(CmdType type) const {
   return nullptr;
 }
 
-int vControlStore::value(ItemVal id) const {
+int vControlStore::value(int id) const {
   const vControl* c = find(id);
   return c ? c->value : 0;
 }
 
-bool vControlStore::setValue(ItemVal id, int val) {
+bool vControlStore::setValue(int id, int val) {
   bool changed = false;
   for (vControl& c : items) {
     if (c.id != id || c.role == vControl::StatusField) continue;
@@ -133,26 +133,26 @@ bool vControlStore::setValue(ItemVal id, int val) {
       continue;
     }
     switch (c.type) {
-      case C_ToggleButton:
-      case C_ToggleIconButton:
+      case KIND_TOGGLE:
+      case KIND_TOGGLE_ICON:
         c.value = val != 0 ? 1 : 0;
         changed = true;
         break;
-      case C_Slider:
+      case KIND_SLIDER:
         // Out of range: the slider stays where it is.
         if (val >= c.minValue && val <= c.maxValue) {
           c.value = val;
           changed = true;
         }
         break;
-      case C_Spinner:
+      case KIND_SPINNER:
         if (!c.list || (val >= 0 && val < c.listCount)) {
           c.value = val;
           changed = true;
         }
         break;
-      case C_Blank:
-      case C_Label:
+      case KIND_BLANK:
+      case KIND_LABEL:
         break;  // no value to show
       default:
         c.value = val;
@@ -163,7 +163,7 @@ bool vControlStore::setValue(ItemVal id, int val) {
   return changed;
 }
 
-bool vControlStore::setChecked(ItemVal id, int on) {
+bool vControlStore::setChecked(int id, int on) {
   bool changed = false;
   for (vControl& c : items) {
     if (c.id != id) continue;
@@ -175,7 +175,7 @@ bool vControlStore::setChecked(ItemVal id, int on) {
   return changed;
 }
 
-bool vControlStore::setSensitive(ItemVal id, int on) {
+bool vControlStore::setSensitive(int id, int on) {
   bool changed = false;
   for (vControl& c : items) {
     if (c.id != id) continue;
@@ -185,7 +185,7 @@ bool vControlStore::setSensitive(ItemVal id, int on) {
   return changed;
 }
 
-bool vControlStore::setText(ItemVal id, const char* text) {
+bool vControlStore::setText(int id, const char* text) {
   bool changed = false;
   for (vControl& c : items) {
     if (c.id != id) continue;
@@ -195,8 +195,8 @@ bool vControlStore::setText(ItemVal id, const char* text) {
   return changed;
 }
 
-void vshared_setValue(vBaseWindow* owner, ItemVal id, ItemVal val, ItemSetType setType) {
-  vControlStore& store = owner->_controls();
+void vshared_setValue(vBaseWindow* owner, int id, int val, ItemSetType setType) {
+  vControlStore& store = vFramework::controls(owner);
   switch (setType) {
     case Value:
       if (store.setValue(id, val)) vplat::ControlShowValue(owner, id, store.value(id));
@@ -210,7 +210,7 @@ void vshared_setValue(vBaseWindow* owner, ItemVal id, ItemVal val, ItemSetType s
   }
 }
 
-void vshared_setString(vBaseWindow* owner, ItemVal id, const char* str) {
+void vshared_setString(vBaseWindow* owner, int id, const char* str) {
   if (!str) str = "";
-  if (owner->_controls().setText(id, str)) vplat::ControlShowString(owner, id, str);
+  if (vFramework::controls(owner).setText(id, str)) vplat::ControlShowString(owner, id, str);
 }

@@ -12,13 +12,13 @@ struct vControl {
   enum Role { Command, MenuEntry, StatusField };
 
   Role role = Command;
-  ItemVal id = 0;
-  CmdType type = C_Blank;     // C_Menu for menu entries, C_Label for status fields
+  int id = 0;
+  CmdType type = KIND_BLANK;     // KIND_MENU for menu entries, KIND_LABEL for status fields
   int value = 0;              // toggle 0/1, slider position, spinner index, button table value
   int sensitive = 1;
   std::string text;           // title of a control, label of a menu entry or status field
   unsigned int attrs = 0;
-  ItemVal tableValue = 0;     // the table's initial value (what a button sends)
+  int tableValue = 0;     // the table's initial value (what a button sends)
   const char* const* list = nullptr;  // strings of a text spinner
   int listCount = 0;
   int minValue = 0;           // slider range
@@ -42,24 +42,24 @@ struct vControlStore {
   // First match by identifier: command-bar/dialog controls first, then menu
   // entries, then status fields. Several spacers share one identifier; the
   // first one found stands for all of them.
-  vControl* find(ItemVal id);
-  const vControl* find(ItemVal id) const;
-  vControl* findRole(ItemVal id, vControl::Role role);
-  const vControl* findRole(ItemVal id, vControl::Role role) const;
+  vControl* find(int id);
+  const vControl* find(int id) const;
+  vControl* findRole(int id, vControl::Role role);
+  const vControl* findRole(int id, vControl::Role role) const;
   // First control of a kind (for example the spinner or default button of a dialog).
   const vControl* firstOfType(CmdType type) const;
 
   // Current value of id, 0 when unknown.
-  int value(ItemVal id) const;
+  int value(int id) const;
 
   // Stores a value as SetValue does. Returns false (and changes nothing)
   // when id is unknown or the value is out of the control's range (a
   // slider outside 0..100, a spinner index past its list).
-  bool setValue(ItemVal id, int val);
-  bool setChecked(ItemVal id, int on);
-  bool setSensitive(ItemVal id, int on);
+  bool setValue(int id, int val);
+  bool setChecked(int id, int on);
+  bool setSensitive(int id, int on);
   // Text of labels, status fields, buttons and menu entries; false when unknown.
-  bool setText(ItemVal id, const char* text);
+  bool setText(int id, const char* text);
 
  private:
   void addMenuLevel(const vMenu* menu, int depth);

@@ -12,12 +12,12 @@
 
 namespace {
 
-bool endsModalLoop(ItemVal id) { return id == M_Cancel || id == M_Done || id == M_OK; }
+bool endsModalLoop(int id) { return id == CMD_CANCEL || id == CMD_DONE || id == CMD_OK; }
 
 // Shows the dialog's message in the controls that carry the main-message attribute.
 void showMainMessage(vDialog* d, const char* msg) {
-  for (const vControl& c : d->_controls().items)
-    if (c.role == vControl::Command && (c.attrs & CA_MainMsg)) d->SetString(c.id, msg);
+  for (const vControl& c : vFramework::controls(d).items)
+    if (c.role == vControl::Command && (c.attrs & ATTR_MESSAGE)) d->SetString(c.id, msg);
 }
 
 }  // namespace
@@ -25,30 +25,31 @@ void showMainMessage(vDialog* d, const char* msg) {
 // --- vDialog ------------------------------------------------------------------
 
 vDialog::vDialog(vBaseWindow* parent, int modal, const char* title)
-    : vBaseWindow(title), _parent(parent), _modal(modal) {
+    : vBaseWindow(title), _parent(parent), _modal(modal), _state(new vDialogData) {
   std::snprintf(_title, sizeof _title, "%s", title ? title : "");
   _msg[0] = '\0';
 }
 
 vDialog::~vDialog() {
-  if (_plat) vplat::DialogDestroy(this);
+  if (vFramework::plat(this)) vplat::DialogDestroy(this);
+  delete _state;
 }
 
 void vDialog::AddDialogCmds(CommandObject* cList) {
   if (!cList || _cmds) return;  // a dialog is built from one table
   _cmds = cList;
-  _controls().addCommands(cList);
+  vFramework::controls(this).addCommands(cList);
 }
 
 void vDialog::CancelDialog() {
-  _done = true;
-  _endId = M_Cancel;
-  _endVal = 0;
+  vFramework::dialog(this).done = true;
+  vFramework::dialog(this).endId = CMD_CANCEL;
+  vFramework::dialog(this).endVal = 0;
   vplat::DialogHide(this);
 }
 
 void vDialog::CloseDialog() {
-  _done = true;
+  vFramework::dialog(this).done = true;
   vplat::DialogHide(this);
 }
 
@@ -56,13 +57,13 @@ void vDialog::SetDialogTitle(const char* title) {
   std::snprintf(_title, sizeof _title, "%s", title ? title : "");
 }
 
-void vDialog::DialogCommand(ItemVal id, ItemVal val, CmdType /*cType*/) {
-  _lastId = id;
-  _lastVal = val;
+void vDialog::DialogCommand(int id, int val, CmdType /*cType*/) {
+  vFramework::dialog(this).lastId = id;
+  vFramework::dialog(this).lastVal = val;
   if (!endsModalLoop(id)) return;
-  _done = true;
-  _endId = id;
-  _endVal = val;
+  vFramework::dialog(this).done = true;
+  vFramework::dialog(this).endId = id;
+  vFramework::dialog(this).endVal = val;
   if (!_modal) vplat::DialogHide(this);
 }
 
@@ -71,13 +72,13 @@ void vDialog::ShowDialog(const char* msg) {
   showMainMessage(this, _msg);
 }
 
-int vDialog::GetValue(ItemVal id) { return _controls().value(id); }
+int vDialog::GetValue(int id) { return vFramework::controls(this).value(id); }
 
-void vDialog::SetValue(ItemVal id, ItemVal val, ItemSetType setType) {
+void vDialog::SetValue(int id, int val, ItemSetType setType) {
   vshared_setValue(this, id, val, setType);
 }
 
-void vDialog::SetString(ItemVal id, const char* str) {
+void vDialog::SetString(int id, const char* str) {
   vshared_setString(this, id, str);
 }
 
@@ -87,15 +88,15 @@ vModalDialog::vModalDialog(vBaseWindow* parent, const char* title) : vDialog(par
 
 vModalDialog::~vModalDialog() = default;
 
-ItemVal vModalDialog::ShowModalDialog(const char* msg, ItemVal& retval) {
+int vModalDialog::ShowModalDialog(const char* msg, int& retval) {
   ShowDialog(msg);
-  _done = false;
-  _endId = 0;
-  _endVal = 0;
+  vFramework::dialog(this).done = false;
+  vFramework::dialog(this).endId = 0;
+  vFramework::dialog(this).endVal = 0;
   vplat::DialogRunModal(this);
   vplat::DialogHide(this);
-  retval = _endVal;
-  return _endId;
+  retval = vFramework::dialog(this).endVal;
+  return vFramework::dialog(this).endId;
 }
 
 // --- vFileSelect --------------------------------------------------------------
@@ -141,15 +142,15 @@ void vNoticeDialog::Notice(const char* msg) { vplat::Notice(_parent, _title, msg
 vReplyDialog::vReplyDialog(vBaseWindow* parent, const char* title)
     : _parent(parent), _title(title ? title : "Reply") {}
 
-ItemVal vReplyDialog::Reply(const char* msg, char* reply, int maxLen, const char* dflt) {
-  if (!reply || maxLen <= 0) return M_Cancel;
+int vReplyDialog::Reply(const char* msg, char* reply, int maxLen, const char* dflt) {
+  if (!reply || maxLen <= 0) return CMD_CANCEL;
   std::vector<char> buf(static_cast<size_t>(maxLen) + 1, '\0');
   if (dflt) std::memcpy(buf.data(), dflt, strnlen(dflt, static_cast<size_t>(maxLen)));
-  ItemVal r = vplat::Reply(_parent, _title, msg ? msg : "", buf.data(), maxLen, dflt ? dflt : "");
-  if (r != M_OK) return M_Cancel;
+  int r = vplat::Reply(_parent, _title, msg ? msg : "", buf.data(), maxLen, dflt ? dflt : "");
+  if (r != CMD_OK) return CMD_CANCEL;
   buf[static_cast<size_t>(maxLen)] = '\0';
   size_t n = strnlen(buf.data(), static_cast<size_t>(maxLen));
   std::memcpy(reply, buf.data(), n);
   reply[n] = '\0';
-  return M_OK;
+  return CMD_OK;
 }

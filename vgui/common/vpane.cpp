@@ -6,23 +6,28 @@
 
 // --- vPane --------------------------------------------------------------------
 
-vPane::vPane(PaneType type) : _type(type) {}
+vPane::vPane(PaneType type) : _type(type), _data(new vPaneData) {}
 
 vPane::~vPane() {
-  if (_parent) _parent->_removePane(this);
+  if (_data->parent) vFramework::removePane(_data->parent, this);
+  delete _data;
 }
 
-vMenuPane::vMenuPane(vMenu* menu) : vPane(P_Menu), _menu(menu) {}
+vWindow* vPane::parentWindow() const { return _data->parent; }
 
-vCommandPane::vCommandPane(CommandObject* cmds) : vPane(P_Command), _cmds(cmds) {}
+vMenuPane::vMenuPane(vMenu* menu) : vPane(PANE_MENU), _menu(menu) {}
 
-vStatusPane::vStatusPane(vStatus* status) : vPane(P_Status), _status(status) {}
+vCommandPane::vCommandPane(CommandObject* cmds) : vPane(PANE_COMMAND), _cmds(cmds) {}
+
+vStatusPane::vStatusPane(vStatus* status) : vPane(PANE_STATUS), _status(status) {}
 
 // --- vCanvasPane --------------------------------------------------------------
 
-vCanvasPane::vCanvasPane(PaneType type) : vPane(type) {}
+vCanvasPane::vCanvasPane(PaneType type) : vPane(type), _pointer(new vPointerData) {}
 
-vCanvasPane::~vCanvasPane() = default;
+vCanvasPane::~vCanvasPane() { delete _pointer; }
+
+unsigned int vCanvasPane::MouseShift() const { return _pointer->shift; }
 
 void vCanvasPane::MouseDown(int, int, int) {}
 void vCanvasPane::MouseUp(int, int, int) {}
@@ -37,8 +42,8 @@ int vCanvasPane::GetHeight() const { return vplat::CanvasHeight(this); }
 
 // --- vBaseGLCanvasPane --------------------------------------------------------
 
-vBaseGLCanvasPane::vBaseGLCanvasPane(unsigned int vGLmode, PaneType type)
-    : vCanvasPane(type), _glMode(vGLmode) {}
+vBaseGLCanvasPane::vBaseGLCanvasPane(unsigned int glMode, PaneType type)
+    : vCanvasPane(type), _glMode(glMode) {}
 
 vBaseGLCanvasPane::~vBaseGLCanvasPane() = default;
 

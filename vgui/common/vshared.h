@@ -9,8 +9,8 @@ class vWindow;
 class vBaseWindow;
 
 // SetValue/SetString of a window or dialog: store, then show what changed.
-void vshared_setValue(vBaseWindow* owner, ItemVal id, ItemVal val, ItemSetType setType);
-void vshared_setString(vBaseWindow* owner, ItemVal id, const char* str);
+void vshared_setValue(vBaseWindow* owner, int id, int val, ItemSetType setType);
+void vshared_setString(vBaseWindow* owner, int id, const char* str);
 
 // Forgets win in theApp's registry (no-op when it is not registered).
 void vapp_forgetWindow(vWindow* win);

@@ -1,55 +1,60 @@
 // Repeating timers: one event-loop timeout at a time, re-armed after each tick.
 #include "common/platform.h"
 
-vTimer::vTimer() = default;
+vTimer::vTimer() : _data(new vTimerData) {}
 
 vTimer::~vTimer() {
-  if (_alive) *_alive = false;
-  if (_running || _plat) vplat::TimerCancel(this);
+  if (_data->alive) *_data->alive = false;
+  if (_data->running || _data->plat) vplat::TimerCancel(this);
+  delete _data;
 }
+
+bool vTimer::TimerDozing() const { return _data->dozing; }
+long vTimer::TimerInterval() const { return _data->interval; }
+bool vTimer::TimerRunning() const { return _data->running; }
 
 int vTimer::TimerSet(long msecs) {
   if (msecs < 0) msecs = 0;
-  _interval = msecs;
-  _running = true;
-  _dozing = false;
-  ++_generation;
+  _data->interval = msecs;
+  _data->running = true;
+  _data->dozing = false;
+  ++_data->generation;
   vplat::TimerSchedule(this, msecs);
   return 0;
 }
 
 void vTimer::TimerStop() {
-  _running = false;
-  _dozing = false;
-  ++_generation;
+  _data->running = false;
+  _data->dozing = false;
+  ++_data->generation;
   vplat::TimerCancel(this);
 }
 
 void vTimer::TimerTick() {}
 
-void vTimer::_fired() {
-  if (!_running) return;  // a stale expiry after TimerStop
-  unsigned long generation = _generation;
+void vTimer::fired() {
+  if (!_data->running) return;  // a stale expiry after TimerStop
+  unsigned long generation = _data->generation;
   bool alive = true;
-  bool* outer = _alive;
-  _alive = &alive;
+  bool* outer = _data->alive;
+  _data->alive = &alive;
   TimerTick();
   if (!alive) {
-    if (outer) *outer = false;  // deleted during the tick: so is any outer _fired's timer
+    if (outer) *outer = false;  // deleted during the tick: so is any outer tick's timer
     return;
   }
-  _alive = outer;
+  _data->alive = outer;
   // Re-arm only when the tick neither stopped nor re-set the timer.
-  if (_running && _generation == generation && !_dozing) vplat::TimerSchedule(this, _interval);
+  if (_data->running && _data->generation == generation && !_data->dozing) vplat::TimerSchedule(this, _data->interval);
 }
 
 void vTimer::TimerDoze() {
-  if (!_running || _dozing) return;
-  _dozing = vplat::TimerDoze(this);
+  if (!_data->running || _data->dozing) return;
+  _data->dozing = vplat::TimerDoze(this);
 }
 
-void vTimer::_wake() {
-  if (!_dozing) return;
-  _dozing = false;
-  if (_running) vplat::TimerSchedule(this, _interval);
+void vTimer::wake() {
+  if (!_data->dozing) return;
+  _data->dozing = false;
+  if (_data->running) vplat::TimerSchedule(this, _data->interval);
 }

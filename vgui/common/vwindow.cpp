@@ -9,11 +9,15 @@
 
 // --- vBaseWindow --------------------------------------------------------------
 
-vBaseWindow::vBaseWindow(const char* name) : _store(new vControlStore) {
+vBaseWindow::vBaseWindow(const char* name) : _data(new vWindowData) {
+  _data->store = new vControlStore;
   std::snprintf(_name, sizeof _name, "%s", name ? name : "");
 }
 
-vBaseWindow::~vBaseWindow() { delete _store; }
+vBaseWindow::~vBaseWindow() {
+  delete _data->store;
+  delete _data;
+}
 
 // --- vWindow ------------------------------------------------------------------
 
@@ -26,51 +30,51 @@ vWindow::~vWindow() {
   // Deleted without going through CloseAppWin: leave the registry so that
   // Exit never closes it a second time.
   vapp_forgetWindow(this);
-  if (_plat) vplat::WindowDestroy(this);
-  for (vPane* p : _paneList) p->_setParent(nullptr);
+  if (vFramework::plat(this)) vplat::WindowDestroy(this);
+  for (vPane* p : _paneList) vFramework::setParent(p, nullptr);
 }
 
 void vWindow::AddPane(vPane* pane) {
   if (!pane || std::find(_paneList.begin(), _paneList.end(), pane) != _paneList.end()) return;
-  pane->_setParent(this);
+  vFramework::setParent(pane, this);
   _paneList.push_back(pane);
   if (auto* m = dynamic_cast<vMenuPane*>(pane)) {
-    _controls().addMenu(m->menu());
+    vFramework::controls(this).addMenu(m->menu());
   } else if (auto* c = dynamic_cast<vCommandPane*>(pane)) {
-    _controls().addCommands(c->commands());
+    vFramework::controls(this).addCommands(c->commands());
   } else if (auto* s = dynamic_cast<vStatusPane*>(pane)) {
-    _controls().addStatus(s->status());
+    vFramework::controls(this).addStatus(s->status());
   }
 }
 
-void vWindow::_removePane(vPane* pane) {
+void vWindow::removePane(vPane* pane) {
   _paneList.erase(std::remove(_paneList.begin(), _paneList.end(), pane), _paneList.end());
 }
 
-void vWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType) {
+void vWindow::WindowCommand(int id, int val, CmdType cType) {
   if (theApp) theApp->AppCommand(this, id, val, cType);
 }
 
-void vWindow::MenuCommand(ItemVal id) { WindowCommand(id, id, C_Menu); }
+void vWindow::MenuCommand(int id) { WindowCommand(id, id, KIND_MENU); }
 
-void vWindow::KeyIn(vKey key, unsigned int shift) {
+void vWindow::KeyIn(unsigned int key, unsigned int shift) {
   if (theApp) theApp->KeyIn(this, key, shift);
 }
 
-int vWindow::GetValue(ItemVal id) { return _controls().value(id); }
+int vWindow::GetValue(int id) { return vFramework::controls(this).value(id); }
 
-void vWindow::SetValue(ItemVal id, ItemVal val, ItemSetType setType) {
+void vWindow::SetValue(int id, int val, ItemSetType setType) {
   vshared_setValue(this, id, val, setType);
 }
 
-void vWindow::SetString(ItemVal id, const char* str) {
+void vWindow::SetString(int id, const char* str) {
   vshared_setString(this, id, str);
 }
 
 void vWindow::ShowWindow(bool show) { vplat::WindowShow(this, show); }
 
 void vWindow::CloseWin() {
-  if (_plat) vplat::WindowDestroy(this);
+  if (vFramework::plat(this)) vplat::WindowDestroy(this);
 }
 
 void vWindow::SetTitle(const char* title) {

@@ -40,23 +40,23 @@ int WindowWidth(vWindow* w = nullptr);
 int WindowHeight(vWindow* w = nullptr);
 
 // --- Controls (owner null: the main window) -------------------------------------
-bool HasControl(ItemVal id, vBaseWindow* owner = nullptr);
-int ValueOf(ItemVal id, vBaseWindow* owner = nullptr);
-std::string StringOf(ItemVal id, vBaseWindow* owner = nullptr);
-bool IsSensitive(ItemVal id, vBaseWindow* owner = nullptr);
+bool HasControl(int id, vBaseWindow* owner = nullptr);
+int ValueOf(int id, vBaseWindow* owner = nullptr);
+std::string StringOf(int id, vBaseWindow* owner = nullptr);
+bool IsSensitive(int id, vBaseWindow* owner = nullptr);
 // A menu entry's check mark / sensitivity (menu entries and controls may share ids).
-bool MenuSensitive(ItemVal id, vWindow* w = nullptr);
+bool MenuSensitive(int id, vWindow* w = nullptr);
 
 // User actions. Each returns false, and sends nothing, when the control does
 // not exist, cannot be used that way or is greyed out.
 // Button: sends its table value. Toggle: flips. Slider/spinner/label: false.
-bool Click(ItemVal id, vBaseWindow* owner = nullptr);
+bool Click(int id, vBaseWindow* owner = nullptr);
 // Drags a slider to v (0..100); no command when v is where it already is.
-bool SetSlider(ItemVal id, int v, vBaseWindow* owner = nullptr);
+bool SetSlider(int id, int v, vBaseWindow* owner = nullptr);
 // Steps a spinner by delta (clamped by the framework at both ends).
-bool StepSpinner(ItemVal id, int delta, vBaseWindow* owner = nullptr);
-bool ChooseMenu(ItemVal id, vWindow* w = nullptr);
-void PressKey(vKey key, unsigned int shift = 0, vWindow* w = nullptr);
+bool StepSpinner(int id, int delta, vBaseWindow* owner = nullptr);
+bool ChooseMenu(int id, vWindow* w = nullptr);
+void PressKey(unsigned int key, unsigned int shift = 0, vWindow* w = nullptr);
 // The window manager's close button (the window is deleted on return).
 void CloseWindow(vWindow* w = nullptr);
 
@@ -106,7 +106,7 @@ Rgb BackPixel(int x, int y, vCanvasPane* canvas = nullptr);
 
 // --- Pointer on a canvas (canvas null: the first canvas of the main window) -------
 // Positions in canvas pixels from the top left; buttons 1 to 3; shift holds
-// VKM_Shift / VKM_Ctrl. Each press happens a second after the one before, so
+// KEYMOD_SHIFT / KEYMOD_CTRL. Each press happens a second after the one before, so
 // presses never make a double click unless DoubleClick asks for one.
 void PointerDown(int x, int y, int button = 1, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
 void PointerMove(int x, int y, int button = 0, unsigned int shift = 0, vCanvasPane* canvas = nullptr);
@@ -137,7 +137,7 @@ void QueueFileSelectCancel(int ticks = 0);
 void QueueReply(const std::string& text, int ticks = 0);
 void QueueReplyCancel(int ticks = 0);
 // Steps the dialog's first spinner by each delta in turn, then presses buttonId.
-void QueueModal(const std::vector<int>& spinnerSteps, ItemVal buttonId, int ticks = 0);
+void QueueModal(const std::vector<int>& spinnerSteps, int buttonId, int ticks = 0);
 // The same, then presses Return (the default button).
 void QueueModalReturn(const std::vector<int>& spinnerSteps, int ticks = 0);
 // Anything: runs while the dialog is open; a dialog the action leaves open is cancelled.
@@ -166,7 +166,7 @@ struct ReplyCall {
 };
 struct ModalCall {
   std::string title, message;
-  ItemVal endId = 0;
+  int endId = 0;
   bool scripted = false;
 };
 struct NoticeCall {

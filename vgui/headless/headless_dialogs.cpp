@@ -36,9 +36,9 @@ void ticksWhileOpen(int ticks) {
 
 // Ends d as a user would: its Cancel button, else the window's close box.
 void cancelDialog(vDialog* d) {
-  const vControl* c = d->_controls().findRole(M_Cancel, vControl::Command);
-  if (c && c->sensitive) vevent_Control(d, M_Cancel, c->tableValue);
-  if (!d->_done) d->CancelDialog();
+  const vControl* c = vFramework::controls(d).findRole(CMD_CANCEL, vControl::Command);
+  if (c && c->sensitive) vevent_Control(d, CMD_CANCEL, c->tableValue);
+  if (!vFramework::dialog(d).done) d->CancelDialog();
 }
 
 void runModalScript(vDialog* d, ScriptItem& item) {
@@ -46,15 +46,15 @@ void runModalScript(vDialog* d, ScriptItem& item) {
     item.action(d);
     return;
   }
-  const vControl* spinner = d->_controls().firstOfType(C_Spinner);
+  const vControl* spinner = vFramework::controls(d).firstOfType(KIND_SPINNER);
   for (int delta : item.steps)
     if (spinner) vevent_SpinnerStep(d, spinner->id, delta);
   if (item.ticks > 0) TickTimers(item.ticks);
-  if (d->_done) return;  // a tick ended it
+  if (vFramework::dialog(d).done) return;  // a tick ended it
   if (item.pressReturn) {
     vevent_DefaultButton(d);
   } else {
-    const vControl* c = d->_controls().findRole(item.button, vControl::Command);
+    const vControl* c = vFramework::controls(d).findRole(item.button, vControl::Command);
     if (c) Click(item.button, d);
   }
 }
@@ -90,7 +90,7 @@ void QueueReplyCancel(int ticks) {
   state().replyQueue.push_back(std::move(it));
 }
 
-void QueueModal(const std::vector<int>& spinnerSteps, ItemVal buttonId, int ticks) {
+void QueueModal(const std::vector<int>& spinnerSteps, int buttonId, int ticks) {
   ScriptItem it(ScriptItem::Modal);
   it.steps = spinnerSteps;
   it.button = buttonId;
@@ -150,14 +150,14 @@ using vheadless::detail::state;
 
 void DialogRunModal(vDialog* d) {
   if (!d) return;
-  if (!d->_plat) {
+  if (!vFramework::plat(d)) {
     auto* p = new vPlatWindow;
     p->owner = d;
     p->dialog = d;
-    d->_plat = p;
+    vFramework::plat(d) = p;
   }
-  d->_plat->title = d->title();
-  d->_plat->shown = true;
+  vFramework::plat(d)->title = d->title();
+  vFramework::plat(d)->shown = true;
   vheadless::detail::buildShownControls(d);
 
   state().dialogLog.push_back(std::string("Modal: ") + d->title());
@@ -174,22 +174,22 @@ void DialogRunModal(vDialog* d) {
     ++state().unscripted;
   }
   // A dialog nobody ended is cancelled, so a test can never hang here.
-  if (!d->_done) vheadless::cancelDialog(d);
+  if (!vFramework::dialog(d).done) vheadless::cancelDialog(d);
   state().openDialogs.pop_back();
   --state().dialogDepth;
 
-  state().modalLog[logIndex].endId = d->_endId;
+  state().modalLog[logIndex].endId = vFramework::dialog(d).endId;
   state().modalLog[logIndex].scripted = scripted;
 }
 
 void DialogHide(vDialog* d) {
-  if (d && d->_plat) d->_plat->shown = false;
+  if (d && vFramework::plat(d)) vFramework::plat(d)->shown = false;
 }
 
 void DialogDestroy(vDialog* d) {
-  if (!d || !d->_plat) return;
-  delete d->_plat;
-  d->_plat = nullptr;
+  if (!d || !vFramework::plat(d)) return;
+  delete vFramework::plat(d);
+  vFramework::plat(d) = nullptr;
 }
 
 int FileSelect(vBaseWindow* /*parent*/, const char* title, const char* caption, char* filename,
@@ -222,7 +222,7 @@ void Notice(vBaseWindow* /*parent*/, const char* title, const char* msg) {
   vheadless::ticksWhileOpen(state().noticeTicks);
 }
 
-ItemVal Reply(vBaseWindow* /*parent*/, const char* title, const char* prompt, char* reply,
+int Reply(vBaseWindow* /*parent*/, const char* title, const char* prompt, char* reply,
               int maxLen, const char* dflt) {
   vheadless::ReplyCall call;
   call.title = title ? title : "";
@@ -237,9 +237,9 @@ ItemVal Reply(vBaseWindow* /*parent*/, const char* title, const char* prompt, ch
   call.accepted = call.scripted && !item.cancel;
   state().replyLog.push_back(call);
   vheadless::ticksWhileOpen(item.ticks);
-  if (!call.accepted || !reply || maxLen <= 0) return M_Cancel;
+  if (!call.accepted || !reply || maxLen <= 0) return CMD_CANCEL;
   vheadless::copyAnswer(reply, maxLen, item.text);
-  return M_OK;
+  return CMD_OK;
 }
 
 }  // namespace vplat

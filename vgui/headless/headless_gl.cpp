@@ -46,7 +46,7 @@ vPlatPane* recordOf(const vCanvasPane* c) {
 }  // namespace
 
 void attachCanvases(vWindow* w) {
-  std::vector<vPane*> panes = w->_panes();
+  std::vector<vPane*> panes = w->panes();
   for (vPane* p : panes) {
     auto* c = dynamic_cast<vCanvasPane*>(p);
     if (!c || recordOf(c)) continue;
@@ -56,7 +56,7 @@ void attachCanvases(vWindow* w) {
     rec->window = w;
     rec->width = state().canvasWidth;
     rec->height = state().canvasHeight;
-    c->_plat = rec.get();
+    vFramework::plat(c) = rec.get();
     state().canvases.push_back(std::move(rec));
   }
 }
@@ -79,10 +79,10 @@ void realizeCanvases(vWindow* w) {
 
 void dropCanvases(vWindow* w) {
   // Panes deleted already have left w's list; the others outlive their records.
-  for (vPane* p : w->_panes()) {
+  for (vPane* p : w->panes()) {
     if (auto* c = dynamic_cast<vCanvasPane*>(p)) {
-      if (c->_plat && c->_plat->window == w) c->_plat = nullptr;
-      if (auto* gl = dynamic_cast<vBaseGLCanvasPane*>(c)) gl->_setHasContext(false);
+      if (vFramework::plat(c) && vFramework::plat(c)->window == w) vFramework::plat(c) = nullptr;
+      if (auto* gl = dynamic_cast<vBaseGLCanvasPane*>(c)) vFramework::setHasContext(gl, false);
     }
   }
   auto& list = state().canvases;
@@ -128,7 +128,7 @@ void DeferRealize(bool defer) { state().deferRealize = defer; }
 
 void Realize() {
   for (vWindow* w : Windows())
-    if (w->_plat && w->_plat->shown) detail::realizeCanvases(w);
+    if (vFramework::plat(w) && vFramework::plat(w)->shown) detail::realizeCanvases(w);
 }
 
 void FailGLContext(bool fail) { state().failGL = fail; }
@@ -136,7 +136,7 @@ void FailGLContext(bool fail) { state().failGL = fail; }
 vCanvasPane* Canvas(vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return nullptr;
-  for (vPane* p : w->_panes())
+  for (vPane* p : w->panes())
     if (auto* c = dynamic_cast<vCanvasPane*>(p)) return c;
   return nullptr;
 }
@@ -217,7 +217,7 @@ namespace vplat {
 using vheadless::detail::state;
 
 bool GLCreateContext(vBaseGLCanvasPane* c) {
-  vPlatPane* r = c ? c->_plat : nullptr;
+  vPlatPane* r = c ? vFramework::plat(c) : nullptr;
   if (!r || !r->realized) return false;
   if (r->context) return true;
   if (state().failGL) {
@@ -232,12 +232,12 @@ bool GLCreateContext(vBaseGLCanvasPane* c) {
   }
   r->context = std::move(ctx);
   ++state().contextCount;
-  c->_setHasContext(true);
+  vFramework::setHasContext(c, true);
   return true;  // OffscreenGL leaves its context current
 }
 
 void GLMakeCurrent(vBaseGLCanvasPane* c) {
-  vPlatPane* r = c ? c->_plat : nullptr;
+  vPlatPane* r = c ? vFramework::plat(c) : nullptr;
   if (!r) return;
   if (!r->context) {
     ++r->counts.misuse;
@@ -248,7 +248,7 @@ void GLMakeCurrent(vBaseGLCanvasPane* c) {
 }
 
 void GLWaitWindowSystem(vBaseGLCanvasPane* c) {
-  vPlatPane* r = c ? c->_plat : nullptr;
+  vPlatPane* r = c ? vFramework::plat(c) : nullptr;
   if (!r) return;
   if (!r->context) {
     ++r->counts.misuse;
@@ -258,7 +258,7 @@ void GLWaitWindowSystem(vBaseGLCanvasPane* c) {
 }
 
 void GLPresent(vBaseGLCanvasPane* c) {
-  vPlatPane* r = c ? c->_plat : nullptr;
+  vPlatPane* r = c ? vFramework::plat(c) : nullptr;
   if (!r) return;
   if (!r->context) {
     ++r->counts.misuse;
@@ -284,7 +284,7 @@ void GLPresent(vBaseGLCanvasPane* c) {
   ++r->counts.present;
 }
 
-int CanvasWidth(const vCanvasPane* c) { return (c && c->_plat) ? c->_plat->width : 0; }
-int CanvasHeight(const vCanvasPane* c) { return (c && c->_plat) ? c->_plat->height : 0; }
+int CanvasWidth(const vCanvasPane* c) { return (c && vFramework::plat(c)) ? vFramework::plat(c)->width : 0; }
+int CanvasHeight(const vCanvasPane* c) { return (c && vFramework::plat(c)) ? vFramework::plat(c)->height : 0; }
 
 }  // namespace vplat

@@ -29,7 +29,7 @@ struct vPlatWindow {
   bool shown = false;
   bool realized = false;
   // Display state by identifier, built from the control store at realisation.
-  std::map<ItemVal, vShownControl> controls;
+  std::map<int, vShownControl> controls;
 };
 
 struct vPlatPane {
@@ -64,7 +64,7 @@ struct ScriptItem {
   int filterIndexOut = -1;
   int ticks = 0;
   std::vector<int> steps;
-  ItemVal button = 0;
+  int button = 0;
   bool pressReturn = false;
   int row = -1;  // list dialogs: the line chosen
   std::function<void(vDialog*)> action;

@@ -29,7 +29,7 @@ namespace vplat {
 using vheadless::detail::ScriptItem;
 using vheadless::detail::state;
 
-ItemVal ListSelect(vBaseWindow* /*parent*/, const char* title, const char* prompt,
+int ListSelect(vBaseWindow* /*parent*/, const char* title, const char* prompt,
                    const char* const* items, int count, int& selected) {
   auto& st = state();
   vheadless::ListSelectCall call;
@@ -56,9 +56,9 @@ ItemVal ListSelect(vBaseWindow* /*parent*/, const char* title, const char* promp
   // OK with no line chosen is no choice.
   call.accepted = call.scripted && !item.cancel && item.row >= 0 && item.row < count;
   st.listLog.push_back(call);
-  if (!call.accepted) return M_Cancel;
+  if (!call.accepted) return CMD_CANCEL;
   selected = item.row;
-  return M_OK;
+  return CMD_OK;
 }
 
 }  // namespace vplat

@@ -30,7 +30,7 @@ int TickTimers(int n) {
       if (!t || !t->pending) continue;
       t->pending = false;
       ++fired;
-      t->timer->_fired();
+      vFramework::fired(t->timer);
     }
   }
   return fired;
@@ -43,9 +43,9 @@ std::vector<vTimer*> PendingTimers() {
   return out;
 }
 
-bool TimerPending(const vTimer* t) { return t && t->_plat && t->_plat->pending; }
+bool TimerPending(const vTimer* t) { return t && vFramework::plat(t) && vFramework::plat(t)->pending; }
 
-long PendingInterval(const vTimer* t) { return TimerPending(t) ? t->_plat->interval : -1; }
+long PendingInterval(const vTimer* t) { return TimerPending(t) ? vFramework::plat(t)->interval : -1; }
 
 int TimerScheduleCount() { return state().scheduleCount; }
 
@@ -57,15 +57,15 @@ using vheadless::detail::state;
 
 void TimerSchedule(vTimer* t, long ms) {
   if (!t) return;
-  if (!t->_plat) {
+  if (!vFramework::plat(t)) {
     auto rec = std::make_unique<vPlatTimer>();
     rec->timer = t;
     rec->serial = ++state().timerSerial;
-    t->_plat = rec.get();
+    vFramework::plat(t) = rec.get();
     state().timers.push_back(std::move(rec));
   }
-  t->_plat->interval = ms;
-  t->_plat->pending = true;
+  vFramework::plat(t)->interval = ms;
+  vFramework::plat(t)->pending = true;
   ++state().scheduleCount;
 }
 
@@ -75,9 +75,9 @@ void TimerSchedule(vTimer* t, long ms) {
 bool TimerDoze(vTimer*) { return false; }
 
 void TimerCancel(vTimer* t) {
-  if (!t || !t->_plat) return;
-  vPlatTimer* rec = t->_plat;
-  t->_plat = nullptr;
+  if (!t || !vFramework::plat(t)) return;
+  vPlatTimer* rec = vFramework::plat(t);
+  vFramework::plat(t) = nullptr;
   auto& list = state().timers;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [rec](const std::unique_ptr<vPlatTimer>& r) { return r.get() == rec; }),

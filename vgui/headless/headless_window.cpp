@@ -8,16 +8,16 @@ namespace vheadless {
 namespace detail {
 
 void buildShownControls(vBaseWindow* owner) {
-  if (!owner || !owner->_plat) return;
-  auto& shown = owner->_plat->controls;
+  if (!owner || !vFramework::plat(owner)) return;
+  auto& shown = vFramework::plat(owner)->controls;
   shown.clear();
-  const vControlStore& store = owner->_controls();
+  const vControlStore& store = vFramework::controls(owner);
   for (const vControl& c : store.items) {
     if (shown.count(c.id)) continue;
     const vControl* first = store.find(c.id);
     shown[c.id] = vShownControl{first->value, first->sensitive, first->text};
   }
-  owner->_plat->realized = true;
+  vFramework::plat(owner)->realized = true;
 }
 
 }  // namespace detail
@@ -30,14 +30,14 @@ vBaseWindow* ownerOr(vBaseWindow* owner) {
   return owner ? owner : static_cast<vBaseWindow*>(MainWindow());
 }
 
-vControl* commandControl(vBaseWindow* owner, ItemVal id) {
+vControl* commandControl(vBaseWindow* owner, int id) {
   owner = ownerOr(owner);
-  return owner ? owner->_controls().findRole(id, vControl::Command) : nullptr;
+  return owner ? vFramework::controls(owner).findRole(id, vControl::Command) : nullptr;
 }
 
 // The widget shows the new state before the toolkit reports it.
-void showNow(vBaseWindow* owner, ItemVal id, int value) {
-  if (owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
+void showNow(vBaseWindow* owner, int id, int value) {
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) vFramework::plat(owner)->controls[id].value = value;
 }
 
 }  // namespace
@@ -52,12 +52,12 @@ int WindowDestroyCount() { return state().destroyCount; }
 
 bool IsShown(vWindow* w) {
   w = w ? w : MainWindow();
-  return w && w->_plat && w->_plat->shown;
+  return w && vFramework::plat(w) && vFramework::plat(w)->shown;
 }
 
 std::string WindowTitle(vWindow* w) {
   w = w ? w : MainWindow();
-  return (w && w->_plat) ? w->_plat->title : std::string();
+  return (w && vFramework::plat(w)) ? vFramework::plat(w)->title : std::string();
 }
 
 int WindowWidth(vWindow* w) {
@@ -70,61 +70,61 @@ int WindowHeight(vWindow* w) {
   return w ? w->height() : 0;
 }
 
-bool HasControl(ItemVal id, vBaseWindow* owner) {
+bool HasControl(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
-  return owner && owner->_controls().find(id);
+  return owner && vFramework::controls(owner).find(id);
 }
 
-int ValueOf(ItemVal id, vBaseWindow* owner) {
+int ValueOf(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return 0;
-  if (owner->_plat && owner->_plat->realized) {
-    auto it = owner->_plat->controls.find(id);
-    return it == owner->_plat->controls.end() ? 0 : it->second.value;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) {
+    auto it = vFramework::plat(owner)->controls.find(id);
+    return it == vFramework::plat(owner)->controls.end() ? 0 : it->second.value;
   }
-  return owner->_controls().value(id);
+  return vFramework::controls(owner).value(id);
 }
 
-std::string StringOf(ItemVal id, vBaseWindow* owner) {
+std::string StringOf(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return std::string();
-  if (owner->_plat && owner->_plat->realized) {
-    auto it = owner->_plat->controls.find(id);
-    return it == owner->_plat->controls.end() ? std::string() : it->second.text;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) {
+    auto it = vFramework::plat(owner)->controls.find(id);
+    return it == vFramework::plat(owner)->controls.end() ? std::string() : it->second.text;
   }
-  const vControl* c = owner->_controls().find(id);
+  const vControl* c = vFramework::controls(owner).find(id);
   return c ? c->text : std::string();
 }
 
-bool IsSensitive(ItemVal id, vBaseWindow* owner) {
+bool IsSensitive(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   if (!owner) return false;
-  if (owner->_plat && owner->_plat->realized) {
-    auto it = owner->_plat->controls.find(id);
-    return it != owner->_plat->controls.end() && it->second.sensitive;
+  if (vFramework::plat(owner) && vFramework::plat(owner)->realized) {
+    auto it = vFramework::plat(owner)->controls.find(id);
+    return it != vFramework::plat(owner)->controls.end() && it->second.sensitive;
   }
-  const vControl* c = owner->_controls().find(id);
+  const vControl* c = vFramework::controls(owner).find(id);
   return c && c->sensitive;
 }
 
-bool MenuSensitive(ItemVal id, vWindow* w) {
+bool MenuSensitive(int id, vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return false;
-  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  const vControl* c = vFramework::controls(w).findRole(id, vControl::MenuEntry);
   return c && c->sensitive;
 }
 
-bool Click(ItemVal id, vBaseWindow* owner) {
+bool Click(int id, vBaseWindow* owner) {
   owner = ownerOr(owner);
   vControl* c = commandControl(owner, id);
   if (!c || !c->sensitive) return false;
   switch (c->type) {
-    case C_Button:
-    case C_IconButton:
+    case KIND_BUTTON:
+    case KIND_ICON_BUTTON:
       vevent_Control(owner, id, c->tableValue);
       return true;
-    case C_ToggleButton:
-    case C_ToggleIconButton: {
+    case KIND_TOGGLE:
+    case KIND_TOGGLE_ICON: {
       int flipped = c->value ? 0 : 1;
       showNow(owner, id, flipped);
       vevent_Control(owner, id, flipped);
@@ -135,33 +135,33 @@ bool Click(ItemVal id, vBaseWindow* owner) {
   }
 }
 
-bool SetSlider(ItemVal id, int v, vBaseWindow* owner) {
+bool SetSlider(int id, int v, vBaseWindow* owner) {
   owner = ownerOr(owner);
   vControl* c = commandControl(owner, id);
-  if (!c || c->type != C_Slider || !c->sensitive || v < c->minValue || v > c->maxValue) return false;
+  if (!c || c->type != KIND_SLIDER || !c->sensitive || v < c->minValue || v > c->maxValue) return false;
   showNow(owner, id, v);
   vevent_Control(owner, id, v);
   return true;
 }
 
-bool StepSpinner(ItemVal id, int delta, vBaseWindow* owner) {
+bool StepSpinner(int id, int delta, vBaseWindow* owner) {
   owner = ownerOr(owner);
   vControl* c = commandControl(owner, id);
-  if (!c || c->type != C_Spinner || !c->sensitive) return false;
+  if (!c || c->type != KIND_SPINNER || !c->sensitive) return false;
   vevent_SpinnerStep(owner, id, delta);
   return true;
 }
 
-bool ChooseMenu(ItemVal id, vWindow* w) {
+bool ChooseMenu(int id, vWindow* w) {
   w = w ? w : MainWindow();
   if (!w) return false;
-  const vControl* c = w->_controls().findRole(id, vControl::MenuEntry);
+  const vControl* c = vFramework::controls(w).findRole(id, vControl::MenuEntry);
   if (!c || !c->sensitive || !c->sendsCommands()) return false;
   vevent_Menu(w, id);
   return true;
 }
 
-void PressKey(vKey key, unsigned int shift, vWindow* w) {
+void PressKey(unsigned int key, unsigned int shift, vWindow* w) {
   w = w ? w : MainWindow();
   if (w) vevent_Key(w, key, shift);
 }
@@ -178,19 +178,19 @@ namespace vplat {
 using vheadless::detail::state;
 
 void WindowCreate(vWindow* w) {
-  if (!w || w->_plat) return;
+  if (!w || vFramework::plat(w)) return;
   auto* p = new vPlatWindow;
   p->owner = w;
   p->window = w;
   p->title = w->name();
-  w->_plat = p;
+  vFramework::plat(w) = p;
   state().windows.push_back(w);
 }
 
 void WindowShow(vWindow* w, bool show) {
   if (!w) return;
-  if (!w->_plat) WindowCreate(w);
-  vPlatWindow* p = w->_plat;
+  if (!vFramework::plat(w)) WindowCreate(w);
+  vPlatWindow* p = vFramework::plat(w);
   p->shown = show;
   if (!show || p->realized) return;
   vheadless::detail::buildShownControls(w);
@@ -199,32 +199,32 @@ void WindowShow(vWindow* w, bool show) {
 }
 
 void WindowDestroy(vWindow* w) {
-  if (!w || !w->_plat) return;
+  if (!w || !vFramework::plat(w)) return;
   vheadless::detail::dropCanvases(w);
   auto& list = state().windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
-  delete w->_plat;
-  w->_plat = nullptr;
+  delete vFramework::plat(w);
+  vFramework::plat(w) = nullptr;
   ++state().destroyCount;
 }
 
 void WindowSetTitle(vWindow* w, const char* title) {
-  if (w && w->_plat) w->_plat->title = title ? title : "";
+  if (w && vFramework::plat(w)) vFramework::plat(w)->title = title ? title : "";
 }
 
 // Before realisation there is nothing on screen: the store alone holds the
 // state, and realisation copies it.
-void ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
-  if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].value = value;
+void ControlShowValue(vBaseWindow* owner, int id, int value) {
+  if (owner && vFramework::plat(owner) && vFramework::plat(owner)->realized) vFramework::plat(owner)->controls[id].value = value;
 }
 
-void ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
-  if (owner && owner->_plat && owner->_plat->realized) owner->_plat->controls[id].sensitive = on;
+void ControlShowSensitive(vBaseWindow* owner, int id, int on) {
+  if (owner && vFramework::plat(owner) && vFramework::plat(owner)->realized) vFramework::plat(owner)->controls[id].sensitive = on;
 }
 
-void ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
-  if (owner && owner->_plat && owner->_plat->realized)
-    owner->_plat->controls[id].text = text ? text : "";
+void ControlShowString(vBaseWindow* owner, int id, const char* text) {
+  if (owner && vFramework::plat(owner) && vFramework::plat(owner)->realized)
+    vFramework::plat(owner)->controls[id].text = text ? text : "";
 }
 
 }  // namespace vplat

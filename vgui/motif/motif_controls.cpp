@@ -94,67 +94,29 @@ void addTip(Widget w, const std::string& text) {
   XtAddEventHandler(w, EnterWindowMask, False, watchTips, nullptr);
 }
 
-// --- Icons ---------------------------------------------------------------------
-
-// An icon as a pixmap of the screen's depth, transparent pixels in bg.
-Pixmap iconPixmap(Widget w, const vIcon* icon, Pixel bg) {
-  Display* dpy = XtDisplay(w);
-  int scr = DefaultScreen(dpy);
-  int depth = DefaultDepth(dpy, scr);
-  Pixmap pm = XCreatePixmap(dpy, RootWindow(dpy, scr), icon->width, icon->height, depth);
-  XImage* img = XCreateImage(dpy, DefaultVisual(dpy, scr), depth, ZPixmap, 0, nullptr, icon->width,
-                             icon->height, 32, 0);
-  img->data = (char*)std::calloc((size_t)img->bytes_per_line, (size_t)icon->height);
-  static std::map<unsigned, Pixel> cache;
-  for (int y = 0; y < icon->height; ++y)
-    for (int x = 0; x < icon->width; ++x) {
-      unsigned char rgb[3];
-      Pixel p = bg;
-      if (icon->Pixel(x, y, rgb)) {
-        unsigned key = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-          char hex[16];
-          std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
-          it = cache.emplace(key, colour(hex, BlackPixel(dpy, scr))).first;
-        }
-        p = it->second;
-      }
-      XPutPixel(img, x, y, p);
-    }
-  GC gc = XCreateGC(dpy, pm, 0, nullptr);
-  XPutImage(dpy, pm, gc, img, 0, 0, 0, 0, icon->width, icon->height);
-  XFreeGC(dpy, gc);
-  XDestroyImage(img);
-  return pm;
-}
-
 // --- Callbacks -----------------------------------------------------------------
 
 void buttonPressed(Widget, XtPointer data, XtPointer) {
   Control* c = static_cast<Control*>(data);
-  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->retVal : c->value);
+  vevent_Control(c->owner, c->id, c->cmd ? c->cmd->value : 0);
 }
 
 void toggleChanged(Widget, XtPointer data, XtPointer callData) {
   Control* c = static_cast<Control*>(data);
   auto* cb = static_cast<XmToggleButtonCallbackStruct*>(callData);
-  c->value = cb->set ? 1 : 0;
-  vevent_Control(c->owner, c->id, c->value);
+  vevent_Control(c->owner, c->id, cb->set ? 1 : 0);
 }
 
 void scaleMoved(Widget, XtPointer data, XtPointer callData) {
   Control* c = static_cast<Control*>(data);
-  int v = static_cast<XmScaleCallbackStruct*>(callData)->value;
-  if (v == c->value) return;
-  c->value = v;
-  vevent_Control(c->owner, c->id, v);
+  // The store keeps the value when it changed, and sends only then.
+  vevent_Control(c->owner, c->id, static_cast<XmScaleCallbackStruct*>(callData)->value);
 }
 
 void spinChanged(Widget, XtPointer data, XtPointer callData) {
   Control* c = static_cast<Control*>(data);
   auto* cb = static_cast<XmSpinBoxCallbackStruct*>(callData);
-  int delta = cb->position - c->value;
+  int delta = cb->position - storedValue(c);
   // At either end the box stays put; the shared code clamps the step.
   if (!delta && cb->reason == XmCR_SPIN_NEXT) delta = 1;
   if (!delta && cb->reason == XmCR_SPIN_PRIOR) delta = -1;
@@ -195,20 +157,6 @@ void registerActions() {
   XtAppAddActions(app().ctx, actions, XtNumber(actions));
 }
 
-const char** spinList(const Control* c) {
-  return c->cmd ? static_cast<const char**>(c->cmd->itemList) : nullptr;
-}
-
-int listCount(const char** list) {
-  int n = 0;
-  while (list && list[n]) ++n;
-  return n;
-}
-
-Widget make(const char* name, WidgetClass cls, Widget parent, Arg* a, int n, bool managed) {
-  return managed ? XtCreateManagedWidget(name, cls, parent, a, n) : XtCreateWidget(name, cls, parent, a, n);
-}
-
 void setLabel(Widget w, const char* text) {
   XmString xs = XmStringCreateLocalized((char*)(text ? text : ""));
   Arg a[1];
@@ -240,16 +188,10 @@ Pixel motif::faceColour() {
 Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent) {
   registerActions();
   auto* c = new Control;
-  c->owner = pw->owner;
-  c->cmd = cmd;
-  c->id = cmd->cmdId;
-  c->kind = cmd->cmdType;
-  c->value = cmd->retVal;
-  c->sensitive = cmd->Sensitive;
-  c->text = cmd->title ? cmd->title : "";
-  c->tip = cmd->tip ? cmd->tip : "";
+  c->takeRow(pw->owner, cmd);
+  const int value = storedValue(c);  // what the widget shows first
   pw->controls.push_back(c);
-  bool managed = !(cmd->attrs & CA_Hidden);
+  bool managed = !(cmd->attrs & ATTR_HIDDEN);
   // Command-bar controls are a tool bar: the pointer's, not the keyboard's.
   bool bar = !pw->isDialog;
   Arg a[16];
@@ -260,31 +202,31 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
   }
   XmString xs = nullptr;
   switch (c->kind) {
-    case C_Blank:
-    case C_Label: {
+    case KIND_BLANK:
+    case KIND_LABEL: {
       xs = XmStringCreateLocalized((char*)(c->text.empty() ? " " : c->text.c_str()));
       XtSetArg(a[n], XmNlabelString, xs), ++n;
-      if (c->kind == C_Label && cmd->size > 0 && pw->isDialog) {
+      if (c->kind == KIND_LABEL && cmd->size > 0 && pw->isDialog) {
         XtSetArg(a[n], XmNwidth, cmd->size), ++n;
         XtSetArg(a[n], XmNrecomputeSize, False), ++n;
       }
-      c->w = make(c->kind == C_Blank ? "blank" : "label", xmLabelWidgetClass, parent, a, n, managed);
+      c->w = makeWidget(c->kind == KIND_BLANK ? "blank" : "label", xmLabelWidgetClass, parent, a, n, managed);
       break;
     }
-    case C_Slider: {
-      bool vertical = (cmd->attrs & CA_Vertical) != 0;
+    case KIND_SLIDER: {
+      bool vertical = (cmd->attrs & ATTR_VERTICAL) != 0;
       Pixel face = faceColour();
       XtSetArg(a[n], XmNorientation, vertical ? XmVERTICAL : XmHORIZONTAL), ++n;
       XtSetArg(a[n], XmNminimum, 0), ++n;
       XtSetArg(a[n], XmNmaximum, 100), ++n;
-      XtSetArg(a[n], XmNvalue, c->value >= 0 && c->value <= 100 ? c->value : 0), ++n;
+      XtSetArg(a[n], XmNvalue, value >= 0 && value <= 100 ? value : 0), ++n;
       XtSetArg(a[n], XmNshowValue, False), ++n;
       XtSetArg(a[n], vertical ? XmNscaleHeight : XmNscaleWidth, 110), ++n;
       XtSetArg(a[n], vertical ? XmNscaleWidth : XmNscaleHeight, 16), ++n;
       XtSetArg(a[n], XmNsliderVisual, XmFOREGROUND_COLOR), ++n;
       XtSetArg(a[n], XmNforeground, colour("#5a6e8c", face)), ++n;
       XtSetArg(a[n], XmNtroughColor, colour("#b8b8b8", face)), ++n;
-      c->w = make("slider", xmScaleWidgetClass, parent, a, n, managed);
+      c->w = makeWidget("slider", xmScaleWidgetClass, parent, a, n, managed);
       XtAddCallback(c->w, XmNdragCallback, scaleMoved, c);
       XtAddCallback(c->w, XmNvalueChangedCallback, scaleMoved, c);
       if (Widget sb = XtNameToWidget(c->w, "Scrollbar")) {
@@ -297,19 +239,19 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
       }
       break;
     }
-    case C_Spinner: {
+    case KIND_SPINNER: {
       const char** list = spinList(c);
       int count = listCount(list);
       std::vector<XmString> values;
       for (int i = 0; i < count; ++i) values.push_back(XmStringCreateLocalized((char*)list[i]));
       XtSetArg(a[n], XmNarrowLayout, XmARROWS_SPLIT), ++n;
       XtSetArg(a[n], XmNarrowOrientation, XmARROWS_HORIZONTAL), ++n;
-      c->box = make("spinner", xmSpinBoxWidgetClass, parent, a, n, managed);
+      c->box = makeWidget("spinner", xmSpinBoxWidgetClass, parent, a, n, managed);
       n = 0;
       XtSetArg(a[n], XmNspinBoxChildType, XmSTRING), ++n;
       XtSetArg(a[n], XmNnumValues, count), ++n;
       XtSetArg(a[n], XmNvalues, values.data()), ++n;
-      XtSetArg(a[n], XmNposition, c->value >= 0 && c->value < count ? c->value : 0), ++n;
+      XtSetArg(a[n], XmNposition, value >= 0 && value < count ? value : 0), ++n;
       XtSetArg(a[n], XmNpositionType, XmPOSITION_INDEX), ++n;
       XtSetArg(a[n], XmNwrap, False), ++n;
       XtSetArg(a[n], XmNeditable, False), ++n;
@@ -342,25 +284,25 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
       if (!c->sensitive) showSensitive(c, 0);
       return c;
     }
-    case C_IconButton:
-    case C_ToggleIconButton:
-    case C_ToggleButton:
-    case C_Button:
+    case KIND_ICON_BUTTON:
+    case KIND_TOGGLE_ICON:
+    case KIND_TOGGLE:
+    case KIND_BUTTON:
     default: {
-      bool icon = (c->kind == C_IconButton || c->kind == C_ToggleIconButton) && cmd->itemList;
-      bool toggle = c->kind == C_ToggleButton || c->kind == C_ToggleIconButton;
-      bool button = toggle || c->kind == C_Button || c->kind == C_IconButton;
+      bool icon = (c->kind == KIND_ICON_BUTTON || c->kind == KIND_TOGGLE_ICON) && cmd->items;
+      bool toggle = c->kind == KIND_TOGGLE || c->kind == KIND_TOGGLE_ICON;
+      bool button = toggle || c->kind == KIND_BUTTON || c->kind == KIND_ICON_BUTTON;
       if (!icon) {
         xs = XmStringCreateLocalized((char*)c->text.c_str());
         XtSetArg(a[n], XmNlabelString, xs), ++n;
       }
       if (!button) {
-        c->w = make("other", xmLabelWidgetClass, parent, a, n, managed);
+        c->w = makeWidget("other", xmLabelWidgetClass, parent, a, n, managed);
         break;
       }
       Pixel face = faceColour(), pressed = shade(face, 0.70);
       if (icon) {
-        const vIcon* ic = static_cast<const vIcon*>(cmd->itemList);
+        const vIcon* ic = static_cast<const vIcon*>(cmd->items);
         c->face = iconPixmap(parent, ic, face);
         XtSetArg(a[n], XmNlabelType, XmPIXMAP), ++n;
         XtSetArg(a[n], XmNlabelPixmap, c->face), ++n;
@@ -374,18 +316,17 @@ Control* motif::newControl(vPlatWindow* pw, const CommandObject* cmd, Widget par
         XtSetArg(a[n], XmNfillOnSelect, True), ++n;
         XtSetArg(a[n], XmNselectColor, pressed), ++n;
         XtSetArg(a[n], XmNshadowThickness, 2), ++n;
-        XtSetArg(a[n], XmNset, c->value ? XmSET : XmUNSET), ++n;
-        c->value = c->value ? 1 : 0;
+        XtSetArg(a[n], XmNset, value ? XmSET : XmUNSET), ++n;
         const char* name = icon ? "iconToggle" : "toggle";
-        c->w = make(name, xmToggleButtonWidgetClass, parent, a, n, managed);
+        c->w = makeWidget(name, xmToggleButtonWidgetClass, parent, a, n, managed);
         XtAddCallback(c->w, XmNvalueChangedCallback, toggleChanged, c);
       } else {
-        if (cmd->attrs & CA_DefaultButton) XtSetArg(a[n], XmNshowAsDefault, 1), ++n;
+        if (cmd->attrs & ATTR_DEFAULT_BUTTON) XtSetArg(a[n], XmNshowAsDefault, 1), ++n;
         if (pw->isDialog) XtSetArg(a[n], XmNdefaultButtonShadowThickness, 1), ++n;
         const char* name = icon ? "iconButton" : "button";
-        c->w = make(name, xmPushButtonWidgetClass, parent, a, n, managed);
+        c->w = makeWidget(name, xmPushButtonWidgetClass, parent, a, n, managed);
         XtAddCallback(c->w, XmNactivateCallback, buttonPressed, c);
-        if (cmd->attrs & CA_DefaultButton) pw->defaultButton = c->w;
+        if (cmd->attrs & ATTR_DEFAULT_BUTTON) pw->defaultButton = c->w;
       }
       break;
     }
@@ -401,25 +342,21 @@ void motif::showValue(Control* c, int value) {
   if (!c->w) return;
   Arg a[1];
   switch (c->kind) {
-    case C_ToggleButton:
-    case C_ToggleIconButton:
-      c->value = value ? 1 : 0;
-      XmToggleButtonSetState(c->w, c->value ? True : False, False);
+    case KIND_TOGGLE:
+    case KIND_TOGGLE_ICON:
+      XmToggleButtonSetState(c->w, value ? True : False, False);
       break;
-    case C_Slider:
+    case KIND_SLIDER:
       if (value < 0 || value > 100) return;  // outside the range: stays where it is
-      c->value = value;
       XmScaleSetValue(c->w, value);
       break;
-    case C_Spinner: {
+    case KIND_SPINNER: {
       if (value < 0 || value >= listCount(spinList(c))) return;
-      c->value = value;
       XtSetArg(a[0], XmNposition, value);
       XtSetValues(c->w, a, 1);
       break;
     }
     default:
-      c->value = value;
       break;
   }
 }
@@ -427,27 +364,22 @@ void motif::showValue(Control* c, int value) {
 void motif::showString(Control* c, const char* text) {
   c->text = text ? text : "";
   if (!c->w || c->face != None) return;
-  if (c->kind == C_Slider || c->kind == C_Spinner) return;
+  if (c->kind == KIND_SLIDER || c->kind == KIND_SPINNER) return;
   setLabel(c->w, c->text.c_str());
-}
-
-void motif::showSensitive(Control* c, int on) {
-  c->sensitive = on;
-  if (!c->box) return;
-  XtSetSensitive(c->box, on ? True : False);
 }
 
 void motif::reportControl(Control* c, const char* text) {
   if (!reporting()) return;
   char what[64];
   std::snprintf(what, sizeof what, "control %d %d", c->id, (int)c->kind);
-  if (c->kind != C_Spinner) {
+  if (c->kind != KIND_SPINNER) {
     reportRect(what, c->w, text);
     return;
   }
   const char** list = spinList(c);
   int count = listCount(list);
-  reportRect(what, c->w, c->value >= 0 && c->value < count ? list[c->value] : "");
+  const int at = storedValue(c);
+  reportRect(what, c->w, at >= 0 && at < count ? list[at] : "");
   // The spin box draws its arrows itself, left and right of its text.
   if (!XtIsRealized(c->box)) return;
   int bx, by, tx, ty;
@@ -460,23 +392,18 @@ void motif::reportControl(Control* c, const char* text) {
 }
 
 void motif::destroyControls(vPlatWindow* pw) {
-  Display* dpy = app().dpy;
-  for (Control* c : pw->controls) {
-    if (c->face != None) XFreePixmap(dpy, c->face);
-    if (c->pressedFace != None) XFreePixmap(dpy, c->pressedFace);
-    delete c;
-  }
+  for (Control* c : pw->controls) delete c;  // with its icon pictures
   pw->controls.clear();
 }
 
-void vplat::ControlShowValue(vBaseWindow* owner, ItemVal id, int value) {
-  keepValue(platOf(owner), id, value);
+void vplat::ControlShowValue(vBaseWindow* owner, int id, int value) {
+  showChangedValue(platOf(owner), id, value);
 }
 
-void vplat::ControlShowSensitive(vBaseWindow* owner, ItemVal id, int on) {
-  keepSensitive(platOf(owner), id, on);
+void vplat::ControlShowSensitive(vBaseWindow* owner, int id, int on) {
+  showChangedSensitive(platOf(owner), id, on);
 }
 
-void vplat::ControlShowString(vBaseWindow* owner, ItemVal id, const char* text) {
-  keepString(platOf(owner), id, text);
+void vplat::ControlShowString(vBaseWindow* owner, int id, const char* text) {
+  showChangedString(platOf(owner), id, text);
 }

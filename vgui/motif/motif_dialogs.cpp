@@ -26,7 +26,7 @@ struct DialogState {
 };
 
 void pressCancelOrDefault(DialogState* s) {
-  if (s->hasCancel) vevent_Control(s->d, M_Cancel, 0);
+  if (s->hasCancel) vevent_Control(s->d, CMD_CANCEL, 0);
   else vevent_DefaultButton(s->d);
 }
 
@@ -35,7 +35,7 @@ void pressCancelOrDefault(DialogState* s) {
 // its text cannot be edited).
 void stepSpinner(DialogState* s, int delta) {
   for (Control* c : s->pw->controls)
-    if (c->kind == C_Spinner) {
+    if (c->kind == KIND_SPINNER) {
       vevent_SpinnerStep(c->owner, c->id, delta);
       return;
     }
@@ -95,13 +95,13 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
   XtSetValues(pw->shell, a, n);
 
   Widget prev = nullptr, prevAbove = nullptr;
-  std::map<ItemVal, Widget> byId;
-  for (CommandObject* c = d->commands(); c && c->cmdType != C_EndOfList; ++c) {
+  std::map<int, Widget> byId;
+  for (CommandObject* c = d->commands(); c && c->kind != KIND_END; ++c) {
     Control* ctl = newControl(pw, c, s->form);
     Widget w = ctl->box;
-    Widget left = c->cRightOf && byId.count(c->cRightOf) ? byId[c->cRightOf] : nullptr;
-    Widget above = c->cBelow && byId.count(c->cBelow) ? byId[c->cBelow] : nullptr;
-    if (!c->cRightOf && !c->cBelow && prev) {  // next in line
+    Widget left = c->rightOf && byId.count(c->rightOf) ? byId[c->rightOf] : nullptr;
+    Widget above = c->below && byId.count(c->below) ? byId[c->below] : nullptr;
+    if (!c->rightOf && !c->below && prev) {  // next in line
       left = prev;
       above = prevAbove;
     }
@@ -118,12 +118,12 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
     } else {
       XtSetArg(a[n], XmNtopAttachment, XmATTACH_FORM), ++n;
     }
-    if (c->cmdType == C_Label || c->cmdType == C_Blank) {
+    if (c->kind == KIND_LABEL || c->kind == KIND_BLANK) {
       // Line labels up with the taller controls beside them.
       XtSetArg(a[n], XmNtopOffset, 6), ++n;
     }
     XtSetValues(w, a, n);
-    byId[c->cmdId] = w;
+    byId[c->id] = w;
     prev = w;
     prevAbove = above;
     listenForKeys(ctl->w, s);
@@ -141,11 +141,11 @@ void buildTableDialog(vDialog* d, vPlatWindow* pw) {
     XtSetArg(a[n], XmNresizePolicy, XmRESIZE_GROW), ++n;
     XtSetValues(s->form, a, n);
   }
-  s->hasCancel = byId.count(M_Cancel) != 0;
+  s->hasCancel = byId.count(CMD_CANCEL) != 0;
   listenForKeys(s->form, s);
   XtAddEventHandler(pw->shell, StructureNotifyMask, False, dialogMapped, s);
   XmAddWMProtocolCallback(pw->shell, app().wmDelete, closeByWM, s);
-  applyPending(pw);
+  showStored(pw);
   pw->built = true;
 }
 
@@ -156,19 +156,19 @@ void vplat::DialogRunModal(vDialog* d) {
   if (!pw->built) buildTableDialog(d, pw);
   auto* s = static_cast<DialogState*>(pw->modal);
   for (Control* c : pw->controls)
-    if (c->cmd && (c->cmd->attrs & CA_MainMsg)) showString(c, d->message());
-  d->_done = false;
-  runModal(s->form, &d->_done, shellOf(d->parent()));
-  reportLine("closed dialog %d", d->_endId);
+    if (c->cmd && (c->cmd->attrs & ATTR_MESSAGE)) showString(c, d->message());
+  vFramework::dialog(d).done = false;
+  runModal(s->form, &vFramework::dialog(d).done, shellOf(d->parent()));
+  reportLine("closed dialog %d", vFramework::dialog(d).endId);
 }
 
 void vplat::DialogHide(vDialog* d) {
-  vPlatWindow* pw = d->_plat;
+  vPlatWindow* pw = vFramework::plat(d);
   if (pw && pw->top && XtIsManaged(pw->top)) XtUnmanageChild(pw->top);
 }
 
 void vplat::DialogDestroy(vDialog* d) {
-  vPlatWindow* pw = d->_plat;
+  vPlatWindow* pw = vFramework::plat(d);
   if (!pw) return;
   auto* s = static_cast<DialogState*>(pw->modal);
   if (pw->shell) {
@@ -188,5 +188,5 @@ void vplat::DialogDestroy(vDialog* d) {
   destroyControls(pw);
   delete s;
   delete pw;
-  d->_plat = nullptr;
+  vFramework::plat(d) = nullptr;
 }

@@ -10,45 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "xt/xt_controls.h"
 #include "xt/xt_record.h"
 
 struct vPlatPane;
 
 namespace motif {
 
-// One control of a command bar or a dialog built from a table.
-struct Control {
-  vBaseWindow* owner = nullptr;
-  const CommandObject* cmd = nullptr;
-  ItemVal id = 0;
-  CmdType kind = C_Blank;
-  Widget w = nullptr;          // the widget that shows it (spinner: its text field)
-  Widget box = nullptr;        // what is managed and made (in)sensitive; else == w
-  Widget up = nullptr, down = nullptr;  // spinner: its arrows
-  int value = 0;
-  int sensitive = 1;
-  std::string text;
-  std::string tip;
-  Pixmap face = None, pressedFace = None, greyFace = None;  // icon pictures
-};
+// One control of a command bar or a dialog built from a table: the shared
+// record (Motif's widgets need nothing beside).
+struct Control : vxt::ControlBase {};
 
 }  // namespace motif
 
 // Backend record of a window or dialog.
 struct vPlatWindow : vxt::WindowRecord<motif::Control> {
-  struct MenuTitle {
-    Widget button = nullptr, menu = nullptr;   // cascade button, its pull-down pane
-    std::string label;
-    ItemVal id = 0;
-    struct Entry {
-      Widget w = nullptr;
-      std::string label;
-      ItemVal id = 0;
-      bool sensitive = true, separator = false;
-    };
-    std::vector<Entry> entries;
-  };
-  std::vector<MenuTitle*> menus;               // owned
+  using MenuTitle = vxt::MenuTitle;
   Widget menuBar = nullptr;
   void* modal = nullptr;                       // dialogs: their modal state (motif_dialogs.cpp)
 };
@@ -58,7 +35,7 @@ namespace motif {
 using namespace vxt;
 
 // The shell of a window or dialog, or null.
-inline Widget shellOf(vBaseWindow* w) { return w && w->_plat ? w->_plat->shell : nullptr; }
+inline Widget shellOf(vBaseWindow* w) { return w && vFramework::plat(w) ? vFramework::plat(w)->shell : nullptr; }
 
 // Pops up `dialog` (a Motif dialog widget, child of an XmDialogShell) in
 // full-application modality over parentShell (null: centred on the screen)
@@ -71,10 +48,8 @@ void runModal(Widget dialog, bool* done, Widget parentShell);
 // Window and control records (motif_controls.cpp).
 inline vPlatWindow* platOf(vBaseWindow* owner) { return recordOf<vPlatWindow>(owner); }
 Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
-inline void applyPending(vPlatWindow* pw) { applyPendingValues(pw); }
 void showValue(Control* c, int value);
 void showString(Control* c, const char* text);
-void showSensitive(Control* c, int on);
 void destroyControls(vPlatWindow* pw);
 // The face colour of the program (#d9d9d9 unless the resources say otherwise).
 Pixel faceColour();
@@ -83,7 +58,6 @@ void reportControl(Control* c, const char* text);
 
 // Menus (motif_menus.cpp).
 void buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* menu);
-void reportMenuTitles(vPlatWindow* pw);
 void forgetMenus(vPlatWindow* pw);
 
 // Calls fn(data) when the window manager asks to close `shell`.

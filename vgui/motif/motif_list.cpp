@@ -61,7 +61,7 @@ void rowSelected(Widget, XtPointer, XtPointer callData) {
 
 }  // namespace
 
-ItemVal vplat::ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
+int vplat::ListSelect(vBaseWindow* parent, const char* title, const char* prompt,
                           const char* const* items, int count, int& selected) {
   std::string t = title && *title ? title : "List";
   std::vector<XmString> rows;
@@ -142,5 +142,5 @@ ItemVal vplat::ListSelect(vBaseWindow* parent, const char* title, const char* pr
   reportLine("closed List %s %d", st.ok ? "ok" : "cancel", st.ok ? st.chosen : -1);
   if (st.ok) selected = st.chosen;
   XtDestroyWidget(XtParent(dialog));
-  return st.ok ? M_OK : M_Cancel;
+  return st.ok ? CMD_OK : CMD_CANCEL;
 }

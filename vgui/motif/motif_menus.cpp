@@ -26,7 +26,7 @@ struct MenuCtx {
 
 struct EntryCtx {
   MenuCtx* menu;
-  ItemVal id;
+  int id;
 };
 
 // Contexts of each window's menus; freed with the window.
@@ -49,14 +49,7 @@ bool viewable(Widget w) {
 void reportPane(MenuCtx* m) {
   if (m->reported || !viewable(m->title->menu)) return;
   m->reported = true;
-  reportRect("popup", m->title->menu, m->title->label.c_str());
-  for (auto& e : m->title->entries) {
-    if (e.separator) continue;
-    char what[64];
-    std::snprintf(what, sizeof what, "entry %d", e.id);
-    reportRect(what, e.w, e.label.c_str());
-  }
-  reportLine("ready menu");
+  reportMenuPane(*m->title);
 }
 
 // The panes of one menu bar share a menu shell: a pane is on screen once both
@@ -126,13 +119,13 @@ void motif::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* me
     t->button = XmCreateCascadeButton(pw->menuBar, bname, a, n);
     XmStringFree(xs);
     XtManageChild(t->button);
-    if (!(menu[i].flags & isSens)) XtSetSensitive(t->button, False);
+    if (!(menu[i].flags & FLAG_SENSITIVE)) XtSetSensitive(t->button, False);
 
-    for (vMenu* e = menu[i].SubMenu; e && e->label; ++e) {
+    for (vMenu* e = menu[i].subMenu; e && e->label; ++e) {
       vPlatWindow::MenuTitle::Entry en;
       en.id = e->id;
-      en.separator = e->id == M_Line || std::strcmp(e->label, "-") == 0;
-      en.sensitive = (e->flags & isSens) != 0;
+      en.separator = e->id == CMD_SEPARATOR || std::strcmp(e->label, "-") == 0;
+      en.sensitive = (e->flags & FLAG_SENSITIVE) != 0;
       if (en.separator) {
         en.w = XmCreateSeparator(t->menu, (char*)"line", nullptr, 0);
       } else {
@@ -174,10 +167,3 @@ void motif::forgetMenus(vPlatWindow* pw) {
   }
 }
 
-void motif::reportMenuTitles(vPlatWindow* pw) {
-  for (auto* t : pw->menus) {
-    char what[64];
-    std::snprintf(what, sizeof what, "menu %d", t->id);
-    reportRect(what, t->button, t->label.c_str());
-  }
-}

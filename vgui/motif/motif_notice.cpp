@@ -142,7 +142,7 @@ void vplat::Notice(vBaseWindow* parent, const char* title, const char* msg) {
   XtDestroyWidget(XtParent(dialog));
 }
 
-ItemVal vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply, int maxLen,
+int vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt, char* reply, int maxLen,
                      const char* dflt) {
   if (maxLen < 0) maxLen = 0;
   std::string t = title && *title ? title : "Reply";
@@ -201,5 +201,5 @@ ItemVal vplat::Reply(vBaseWindow* parent, const char* title, const char* prompt,
     reply[answer.size()] = '\0';
   }
   XtDestroyWidget(XtParent(dialog));
-  return st.ok ? M_OK : M_Cancel;
+  return st.ok ? CMD_OK : CMD_CANCEL;
 }

@@ -29,19 +29,7 @@ void windowKey(Widget, XtPointer data, XEvent* ev, Boolean*) {
   KeySym ks = XLookupKeysym(&ev->xkey, 0);
   if (ks == NoSymbol || IsModifierKey(ks)) return;
   if (ev->xkey.state & Mod1Mask) return;  // menu mnemonics belong to the menu bar
-  vevent_Key(static_cast<vWindow*>(pw->owner), (vKey)ks, ev->xkey.state);
-}
-
-void reportWindow(vPlatWindow* pw) {
-  vWindow* w = static_cast<vWindow*>(pw->owner);
-  reportRect("window", pw->shell, w->name());
-  reportMenuTitles(pw);
-  for (vPlatPane* p : pw->glPanes) reportCanvas(p);
-  for (Control* c : pw->controls) {
-    if (!XtIsManaged(c->box)) continue;
-    reportControl(c, !c->tip.empty() ? c->tip.c_str() : c->text.c_str());
-  }
-  reportLine("ready window");
+  vevent_Key(static_cast<vWindow*>(pw->owner), (unsigned int)ks, ev->xkey.state);
 }
 
 // Reports the layout once the window is on screen.
@@ -57,11 +45,7 @@ void windowMapped(Widget, XtPointer data, XEvent* ev, Boolean*) {
     if (focus == PointerRoot || focus == None)
       XSetInputFocus(app().dpy, XtWindow(pw->shell), RevertToPointerRoot, CurrentTime);
   }
-  if (ev->type == UnmapNotify) pw->mapped = false;
-  if (pw->mapped && !pw->reported && reporting()) {
-    pw->reported = true;
-    reportWindow(pw);
-  }
+  followMapping(pw, ev);
 }
 
 Widget makeBar(const char* name, Widget parent) {
@@ -110,23 +94,23 @@ void build(vWindow* w, vPlatWindow* pw) {
   std::vector<Widget> panes;
   int canvasAt = -1;
   std::vector<vBaseGLCanvasPane*> canvases;
-  for (vPane* pane : w->_panes()) {
+  for (vPane* pane : w->panes()) {
     switch (pane->paneType()) {
-      case P_Menu: {
+      case PANE_MENU: {
         auto* mp = dynamic_cast<vMenuPane*>(pane);
         if (mp) buildMenuBar(pw, w, pw->top, mp->menu());
         if (pw->menuBar) panes.push_back(pw->menuBar);
         break;
       }
-      case P_Command: {
+      case PANE_COMMAND: {
         auto* cp = dynamic_cast<vCommandPane*>(pane);
         Widget bar = makeBar("bar", pw->top);
-        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->cmdType != C_EndOfList; ++c)
+        for (CommandObject* c = cp ? cp->commands() : nullptr; c && c->kind != KIND_END; ++c)
           newControl(pw, c, bar);
         panes.push_back(bar);
         break;
       }
-      case P_Status: {
+      case PANE_STATUS: {
         auto* sp = dynamic_cast<vStatusPane*>(pane);
         // A form, not a row-column: a row-column shrinks its fields with
         // the window and never gives them back their width. Here each field
@@ -140,13 +124,13 @@ void build(vWindow* w, vPlatWindow* pw) {
         for (vStatus* s = sp ? sp->status() : nullptr; s && s->label; ++s) {
           auto* c = new Control;
           c->owner = w;
-          c->id = s->statId;
-          c->kind = C_Label;
+          c->id = s->id;
+          c->kind = KIND_LABEL;
           c->text = s->label;
           Arg fa[8];
           int fn = 0;
           XtSetArg(fa[fn], XmNshadowType, XmSHADOW_IN), ++fn;
-          XtSetArg(fa[fn], XmNshadowThickness, (s->attrs & CA_NoBorder) ? 0 : 1), ++fn;
+          XtSetArg(fa[fn], XmNshadowThickness, (s->attrs & ATTR_NO_BORDER) ? 0 : 1), ++fn;
           XtSetArg(fa[fn], XmNtopAttachment, XmATTACH_FORM), ++fn;
           XtSetArg(fa[fn], XmNtopOffset, 3), ++fn;
           XtSetArg(fa[fn], XmNbottomAttachment, XmATTACH_FORM), ++fn;
@@ -174,13 +158,13 @@ void build(vWindow* w, vPlatWindow* pw) {
         panes.push_back(bar);
         break;
       }
-      case P_Canvas:
+      case PANE_CANVAS:
       default: {
         auto* gl = dynamic_cast<vBaseGLCanvasPane*>(pane);
         if (!gl) break;
         canvases.push_back(gl);
         Widget area = createGLArea(gl, pw->top, w->width(), 100, nullptr, 0);
-        pw->glPanes.push_back(gl->_plat);
+        pw->glPanes.push_back(vFramework::plat(gl));
         if (canvasAt < 0) canvasAt = (int)panes.size();
         panes.push_back(area);
         break;
@@ -188,7 +172,7 @@ void build(vWindow* w, vPlatWindow* pw) {
     }
   }
   attach(panes, canvasAt);
-  applyPending(pw);
+  showStored(pw);
 
   XtAddEventHandler(pw->top, KeyPressMask, False, windowKey, pw);
   XtAddEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
@@ -209,21 +193,10 @@ void vplat::WindowCreate(vWindow* w) {
   platOf(w);
 }
 
-void vplat::WindowShow(vWindow* w, bool show) {
-  vPlatWindow* pw = platOf(w);
-  if (show) {
-    if (!pw->built) {
-      build(w, pw);
-      return;
-    }
-    XtMapWidget(pw->shell);
-  } else if (pw->built) {
-    XtUnmapWidget(pw->shell);
-  }
-}
+void vplat::WindowShow(vWindow* w, bool show) { showWindow(platOf(w), show, build); }
 
 void vplat::WindowDestroy(vWindow* w) {
-  vPlatWindow* pw = w->_plat;
+  vPlatWindow* pw = vFramework::plat(w);
   if (!pw) return;
   for (vPlatPane* p : pw->glPanes) destroyGL(p);
   forgetMenus(pw);
@@ -239,17 +212,11 @@ void vplat::WindowDestroy(vWindow* w) {
     }
   }
   destroyControls(pw);
-  for (auto* m : pw->menus) delete m;
   delete pw;
-  w->_plat = nullptr;
-  XFlush(app().dpy);
+  vFramework::plat(w) = nullptr;
+  // The server has done it all when this returns (a test counting the
+  // program's X resources may look now).
+  XSync(app().dpy, False);
 }
 
-void vplat::WindowSetTitle(vWindow* w, const char* title) {
-  vPlatWindow* pw = platOf(w);
-  if (!pw->shell || app().userTitle) return;
-  Arg a[2];
-  XtSetArg(a[0], XmNtitle, title);
-  XtSetArg(a[1], XmNiconName, title);
-  XtSetValues(pw->shell, a, 2);
-}
+void vplat::WindowSetTitle(vWindow* w, const char* title) { setWindowTitle(platOf(w), title); }

@@ -227,15 +227,15 @@ struct vPlatTimer {
 namespace {
 void timerExpired(XtPointer data, XtIntervalId*) {
   vTimer* t = static_cast<vTimer*>(data);
-  if (t->_plat) t->_plat->id = 0;
-  t->_fired();  // re-arms through TimerSchedule when the timer repeats
+  if (vFramework::plat(t)) vFramework::plat(t)->id = 0;
+  vFramework::fired(t);  // re-arms through TimerSchedule when the timer repeats
 }
 }  // namespace
 
 void vplat::TimerSchedule(vTimer* t, long ms) {
-  if (!t->_plat) t->_plat = new vPlatTimer;
-  if (t->_plat->id) XtRemoveTimeOut(t->_plat->id);
-  t->_plat->id = XtAppAddTimeOut(app().ctx, ms < 0 ? 0 : (unsigned long)ms, timerExpired, t);
+  if (!vFramework::plat(t)) vFramework::plat(t) = new vPlatTimer;
+  if (vFramework::plat(t)->id) XtRemoveTimeOut(vFramework::plat(t)->id);
+  vFramework::plat(t)->id = XtAppAddTimeOut(app().ctx, ms < 0 ? 0 : (unsigned long)ms, timerExpired, t);
 }
 
 // --- Dozing timers: woken by the next event of the window system -------------
@@ -252,7 +252,7 @@ Boolean wakingDispatch(XEvent* ev) {
   if (!dozing().empty()) {
     std::vector<vTimer*> wake;
     wake.swap(dozing());
-    for (vTimer* t : wake) t->_wake();
+    for (vTimer* t : wake) vFramework::wake(t);
   }
   XtEventDispatchProc next = (ev->type >= 0 && ev->type < LASTEvent) ? previousDispatch[ev->type] : nullptr;
   return next ? next(ev) : XtDispatchEventToWidget(XtWindowToWidget(ev->xany.display, ev->xany.window), ev);
@@ -270,9 +270,9 @@ void installWakingDispatch() {
 bool vplat::TimerDoze(vTimer* t) {
   if (!app().dpy) return false;
   installWakingDispatch();
-  if (t->_plat && t->_plat->id) {
-    XtRemoveTimeOut(t->_plat->id);
-    t->_plat->id = 0;
+  if (vFramework::plat(t) && vFramework::plat(t)->id) {
+    XtRemoveTimeOut(vFramework::plat(t)->id);
+    vFramework::plat(t)->id = 0;
   }
   dozing().push_back(t);
   return true;
@@ -282,8 +282,8 @@ bool vplat::TimerDoze(vTimer* t) {
 void vplat::TimerCancel(vTimer* t) {
   auto& d = dozing();
   d.erase(std::remove(d.begin(), d.end(), t), d.end());
-  if (!t->_plat) return;
-  if (t->_plat->id) XtRemoveTimeOut(t->_plat->id);
-  delete t->_plat;
-  t->_plat = nullptr;
+  if (!vFramework::plat(t)) return;
+  if (vFramework::plat(t)->id) XtRemoveTimeOut(vFramework::plat(t)->id);
+  delete vFramework::plat(t);
+  vFramework::plat(t) = nullptr;
 }

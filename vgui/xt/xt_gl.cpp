@@ -45,7 +45,7 @@ std::set<const vPlatPane*>& livePanes() {
 }
 
 vPlatPane* live(const vCanvasPane* c) {
-  vPlatPane* p = c->_plat;
+  vPlatPane* p = vFramework::plat(c);
   return p && livePanes().count(p) ? p : nullptr;
 }
 
@@ -136,7 +136,7 @@ void areaResize(Widget w) {
 // --- Pointer in the canvas: presses, drags and wheel notches go to the
 // shared code (the implicit grab of a press keeps the drag's moves coming).
 unsigned pointerShift(unsigned state) {
-  return ((state & ShiftMask) ? unsigned(VKM_Shift) : 0u) | ((state & ControlMask) ? unsigned(VKM_Ctrl) : 0u);
+  return ((state & ShiftMask) ? unsigned(KEYMOD_SHIFT) : 0u) | ((state & ControlMask) ? unsigned(KEYMOD_CTRL) : 0u);
 }
 
 void areaPointer(Widget w, XtPointer, XEvent* ev, Boolean*) {
@@ -194,10 +194,10 @@ XVisualInfo* chooseVisual(unsigned mode, bool* doubleBuffer) {
     attrs[n++] = GLX_RED_SIZE, attrs[n++] = 1;
     attrs[n++] = GLX_GREEN_SIZE, attrs[n++] = 1;
     attrs[n++] = GLX_BLUE_SIZE, attrs[n++] = 1;
-    bool dbl = pass == 0 && (mode & vGL_Double);
-    if (pass == 1 && !(mode & vGL_Double)) break;
+    bool dbl = pass == 0 && (mode & CANVAS_DOUBLE);
+    if (pass == 1 && !(mode & CANVAS_DOUBLE)) break;
     if (dbl) attrs[n++] = GLX_DOUBLEBUFFER;
-    if (mode & vGL_Depth) attrs[n++] = GLX_DEPTH_SIZE, attrs[n++] = 16;
+    if (mode & CANVAS_DEPTH) attrs[n++] = GLX_DEPTH_SIZE, attrs[n++] = 16;
     attrs[n] = None;
     GLXErrorTrap trap(dpy);
     XVisualInfo* vi = glXChooseVisual(dpy, scr, attrs);
@@ -264,7 +264,7 @@ Widget vxt::createGLArea(vBaseGLCanvasPane* c, Widget parent, int width, int hei
   if (!p) {
     p = new vPlatPane;
     livePanes().insert(p);
-    c->_plat = p;
+    vFramework::plat(c) = p;
   }
   p->canvas = c;
   Display* dpy = app().dpy;
@@ -301,10 +301,19 @@ void vxt::destroyGL(vPlatPane* p) {
   livePanes().erase(p);
   Display* dpy = app().dpy;
   if (p->ctx) {
+    // The kept frame's buffers belong to the context: deleted with it current.
+    if (p->keepFbo && p->area && XtIsRealized(p->area) && glXMakeCurrent(dpy, XtWindow(p->area), p->ctx)) {
+      glDeleteFramebuffers(1, &p->keepFbo);
+      glDeleteRenderbuffers(1, &p->keepRb);
+    }
+    p->keepFbo = p->keepRb = 0;
     if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
     glXDestroyContext(dpy, p->ctx);
   }
   if (p->area) ((GLAreaWidget)p->area)->gl.canvas = nullptr;
+  // The window that uses it goes next (its widget is destroyed with the
+  // window's): a freed colormap leaves it on the default one until then.
+  if (p->cmap != None) XFreeColormap(dpy, p->cmap);
   if (p->vi) XFree(p->vi);
   delete p;
 }

@@ -2,115 +2,116 @@
 // and the table records (vMenu, CommandObject, vStatus) of the framework.
 #pragma once
 
-typedef int ItemVal;
-typedef unsigned int vKey;
+// Command identifiers and control values are plain ints, keys are X key
+// symbols (unsigned int).
 
 // Control kinds. Numbers are part of the table format.
 enum CmdType {
-  C_EndOfList = 0,
-  C_Blank = 2,
-  C_Button = 4,
-  C_IconButton = 12,
-  C_Label = 13,
-  C_Menu = 15,
-  C_Slider = 18,
-  C_Spinner = 19,
-  C_ToggleButton = 23,
-  C_ToggleIconButton = 25
+  KIND_END = 0,
+  KIND_BLANK = 2,
+  KIND_BUTTON = 4,
+  KIND_ICON_BUTTON = 12,
+  KIND_LABEL = 13,
+  KIND_MENU = 15,
+  KIND_SLIDER = 18,
+  KIND_SPINNER = 19,
+  KIND_TOGGLE = 23,
+  KIND_TOGGLE_ICON = 25
 };
 
 // Keys as KeyIn receives them (X key symbols), and its modifier bits.
 enum {
-  vk_Left = 0xff51,
-  vk_Up = 0xff52,
-  vk_Right = 0xff53,
-  vk_Down = 0xff54,
-  vk_KP_Add = 0xffab,
-  vk_KP_Subtract = 0xffad
+  KEY_LEFT_ARROW = 0xff51,
+  KEY_UP_ARROW = 0xff52,
+  KEY_RIGHT_ARROW = 0xff53,
+  KEY_DOWN_ARROW = 0xff54,
+  KEY_PAD_PLUS = 0xffab,
+  KEY_PAD_MINUS = 0xffad
 };
-enum { VKM_Shift = 0x01, VKM_Ctrl = 0x04 };
+enum { KEYMOD_SHIFT = 0x01, KEYMOD_CTRL = 0x04 };
 
 // What SetValue sets.
 enum ItemSetType { Checked = 1, Value = 2, Sensitive = 3 };
 
 // Pane kinds.
-enum PaneType { P_Canvas = 0, P_Menu = 1, P_Command = 2, P_Status = 3 };
+enum PaneType { PANE_CANVAS = 0, PANE_MENU = 1, PANE_COMMAND = 2, PANE_STATUS = 3 };
 
 // Control attribute bits.
 enum {
-  CA_None = 0x000,
-  CA_MainMsg = 0x001,        // dialog control that shows the message of ShowDialog
-  CA_DefaultButton = 0x002,  // Return presses it
-  CA_Hidden = 0x010,
-  CA_Horizontal = 0x020,
-  CA_Vertical = 0x040,
-  CA_Text = 0x200,           // spinner steps through a list of strings
-  CA_NoBorder = 0x400        // status field without a border
+  ATTR_NONE = 0x000,
+  ATTR_MESSAGE = 0x001,         // dialog control that shows the message of ShowDialog
+  ATTR_DEFAULT_BUTTON = 0x002,  // Return presses it
+  ATTR_HIDDEN = 0x010,
+  ATTR_HORIZONTAL = 0x020,
+  ATTR_VERTICAL = 0x040,
+  ATTR_STRING_LIST = 0x200,     // spinner steps through a list of strings
+  ATTR_NO_BORDER = 0x400        // status field without a border
 };
 
 // Sensitivity and check flags of menu entries and controls.
-enum { notSens = 0, isSens = 1, notChk = 0, isChk = 2 };
+enum { FLAG_INSENSITIVE = 0, FLAG_SENSITIVE = 1, FLAG_UNCHECKED = 0, FLAG_CHECKED = 2 };
 
 // No layout reference: next in line.
-enum { NoFrame = 0 };
+enum { LAYOUT_NEXT = 0 };
 
-// Identifiers the framework reserves.
+// Identifiers the framework reserves (the File and Options menus, their
+// standard entries, the buttons that end a modal dialog).
 enum {
-  M_File = 32000,
-  M_Options = 32005,
-  M_Line = 32090,      // menu separator
-  M_Open = 32101,
-  M_SaveConfig = 32103,
-  M_Print = 32105,
-  M_Exit = 32108,      // vApp::AppCommand exits on it
-  M_Close = 32109,
-  M_Cancel = 32150,    // ends a modal dialog as cancelled
-  M_Done = 32151,
-  M_OK = 32152         // ends a modal dialog
+  CMD_FILE_MENU = 32000,
+  CMD_OPTIONS_MENU = 32005,
+  CMD_SEPARATOR = 32090,     // menu separator, never sent
+  CMD_OPEN = 32101,
+  CMD_SAVE_CONFIG = 32103,
+  CMD_PRINT = 32105,
+  CMD_EXIT = 32108,          // vApp::AppCommand exits on it
+  CMD_CLOSE = 32109,
+  CMD_CANCEL = 32150,        // ends a modal dialog as cancelled
+  CMD_DONE = 32151,          // ends a modal dialog
+  CMD_OK = 32152             // ends a modal dialog
 };
 
 // OpenGL canvas mode bits.
 enum {
-  vGL_RGB = 0x01,
-  vGL_Double = 0x08,
-  vGL_Depth = 0x80,
-  vGL_Default = vGL_RGB | vGL_Double | vGL_Depth
+  CANVAS_RGB = 0x01,
+  CANVAS_DOUBLE = 0x08,
+  CANVAS_DEPTH = 0x80,
+  CANVAS_DEFAULT = CANVAS_RGB | CANVAS_DOUBLE | CANVAS_DEPTH
 };
 
 // Menu entry. A table ends with a row whose label is null.
 struct vMenu {
-  const char* label;    // "&" marks the mnemonic; "-" with M_Line is a separator
-  ItemVal id;
-  int flags;            // isSens | isChk
-  const char* keyLabel; // accelerator text, or null
-  vKey accel;
-  vMenu* SubMenu;
-  unsigned int kShift;
+  const char* label;      // "&" marks the mnemonic; "-" with CMD_SEPARATOR is a separator
+  int id;
+  int flags;              // FLAG_SENSITIVE | FLAG_CHECKED
+  const char* keyLabel;   // accelerator text, or null
+  unsigned int accel;     // accelerator key
+  vMenu* subMenu;         // pull-down menu, or null
+  unsigned int accelShift;
 };
 
-// Control of a command bar or dialog. A table ends with a row of kind C_EndOfList.
+// Control of a command bar or dialog. A table ends with a row of kind KIND_END.
 struct CommandObject {
-  CmdType cmdType;
-  ItemVal cmdId;
-  ItemVal retVal;        // initial value
+  CmdType kind;
+  int id;
+  int value;              // initial value
   const char* title;
-  void* itemList;        // vIcon* for icon buttons, const char** for spinners
+  void* items;            // vIcon* for icon buttons, const char** for spinners
   unsigned int attrs;
-  int Sensitive;
-  ItemVal cFrame;
-  ItemVal cRightOf;
-  ItemVal cBelow;
+  int sensitive;
+  int frame;              // layout references: identifiers, or LAYOUT_NEXT
+  int rightOf;
+  int below;
   int size;
-  const char* tip;       // tooltip, or null/empty
+  const char* tip;        // tooltip, or null/empty
 };
 
 // Status bar field. A table ends with a row whose label is null.
 struct vStatus {
   const char* label;
-  ItemVal statId;
+  int id;
   unsigned int attrs;
   int sensitive;
-  int width;             // pixels
+  int width;              // pixels
 };
 
 // Debug mask: trace lines are printed when every bit of their mask is set.

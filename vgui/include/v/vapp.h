@@ -19,11 +19,11 @@ class vAppWinInfo {
 
 class vApp {
  public:
-  vApp(const char* appName, int simSDI = 0, int frameHeight = 0, int frameWidth = 0);
+  vApp(const char* appName, int singleWindow = 0, int frameHeight = 0, int frameWidth = 0);
   virtual ~vApp();
 
-  // Does nothing but exit on M_Exit.
-  virtual void AppCommand(vWindow* win, ItemVal id, ItemVal val, CmdType cType);
+  // Does nothing but exit on CMD_EXIT.
+  virtual void AppCommand(vWindow* win, int id, int val, CmdType cType);
   // Called when the last command window has been closed; calls Exit().
   // win has already been deleted: it is passed for its identity only.
   virtual void CloseLastCmdWindow(vWindow* win, int exitcode);
@@ -33,7 +33,7 @@ class vApp {
   // Closes every registered window through CloseAppWin, ends the process with
   // status 0. Entered again from CloseLastCmdWindow while closing, it returns.
   virtual void Exit();
-  virtual void KeyIn(vWindow* win, vKey key, unsigned int shift);
+  virtual void KeyIn(vWindow* win, unsigned int key, unsigned int shift);
   // Registers win (with info) and returns it.
   virtual vWindow* NewAppWin(vWindow* win, char* name, int w, int h, vAppWinInfo* info = nullptr);
   virtual vWindow* NewHelpWin(vWindow* win, char* name, int w, int h);

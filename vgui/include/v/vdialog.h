@@ -5,6 +5,8 @@
 #include "v/v_defs.h"
 #include "v/vwindow.h"
 
+struct vDialogData;  // the framework's record of a dialog's modal state
+
 class vDialog : public vBaseWindow {
  public:
   vDialog(vBaseWindow* parent, int modal = 0, const char* title = "");
@@ -14,12 +16,12 @@ class vDialog : public vBaseWindow {
   virtual void CancelDialog();
   virtual void CloseDialog();
   virtual void SetDialogTitle(const char* title);
-  // Default: records the command; M_Cancel, M_Done and M_OK end a modal dialog.
-  virtual void DialogCommand(ItemVal id, ItemVal val, CmdType cType);
+  // Default: records the command; CMD_CANCEL, CMD_DONE and CMD_OK end a modal dialog.
+  virtual void DialogCommand(int id, int val, CmdType cType);
   virtual void ShowDialog(const char* msg);
-  virtual int GetValue(ItemVal id);
-  virtual void SetValue(ItemVal id, ItemVal val, ItemSetType setType);
-  virtual void SetString(ItemVal id, const char* str);
+  virtual int GetValue(int id);
+  virtual void SetValue(int id, int val, ItemSetType setType);
+  virtual void SetString(int id, const char* str);
 
   vBaseWindow* parent() const { return _parent; }
   CommandObject* commands() const { return _cmds; }
@@ -27,19 +29,16 @@ class vDialog : public vBaseWindow {
   const char* message() const { return _msg; }
   bool isModal() const { return _modal != 0; }
 
-  // For the framework and its backends only.
-  bool _done = false;
-  ItemVal _endId = 0;    // control that ended the modal loop
-  ItemVal _endVal = 0;   // and the value it sent
-  ItemVal _lastId = 0;   // last command received by DialogCommand
-  ItemVal _lastVal = 0;
-
  protected:
   vBaseWindow* _parent;
   CommandObject* _cmds = nullptr;
   int _modal;
   char _title[256];
   char _msg[1024];
+
+ private:
+  friend struct vFramework;
+  vDialogData* _state;
 };
 
 class vModalDialog : public vDialog {
@@ -49,7 +48,7 @@ class vModalDialog : public vDialog {
   // Shows the dialog and runs a nested event loop (timers keep firing, the
   // parent takes no input) until a control ends it. Returns the identifier of
   // that control; retval receives its value.
-  virtual ItemVal ShowModalDialog(const char* msg, ItemVal& retval);
+  virtual int ShowModalDialog(const char* msg, int& retval);
 };
 
 class vFileSelect {
@@ -83,8 +82,8 @@ class vReplyDialog {
  public:
   explicit vReplyDialog(vBaseWindow* parent, const char* title = "Reply");
   // Modal text entry. reply (capacity > maxLen) receives at most maxLen
-  // characters. Returns M_OK or M_Cancel.
-  ItemVal Reply(const char* msg, char* reply, int maxLen, const char* dflt);
+  // characters. Returns CMD_OK or CMD_CANCEL.
+  int Reply(const char* msg, char* reply, int maxLen, const char* dflt);
 
  private:
   vBaseWindow* _parent;

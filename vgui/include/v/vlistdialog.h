@@ -9,9 +9,9 @@ class vListDialog {
  public:
   explicit vListDialog(vBaseWindow* parent, const char* title = "List");
   // items: the lines, ended by a null entry. selected: the line marked when
-  // the dialog opens (-1: none); receives the line chosen. Returns M_OK when
-  // a line was chosen, M_Cancel otherwise (selected is then unchanged).
-  ItemVal ListSelect(const char* msg, const char* const* items, int& selected);
+  // the dialog opens (-1: none); receives the line chosen. Returns CMD_OK when
+  // a line was chosen, CMD_CANCEL otherwise (selected is then unchanged).
+  int ListSelect(const char* msg, const char* const* items, int& selected);
 
  private:
   vBaseWindow* _parent;

@@ -4,7 +4,9 @@
 #include "v/v_defs.h"
 
 class vWindow;
-struct vPlatPane;  // backend record of a pane
+struct vPaneData;     // the framework's record of a pane
+struct vPointerData;  // and of a canvas's pointer
+struct vFramework;
 
 class vPane {
  public:
@@ -14,15 +16,12 @@ class vPane {
   vPane& operator=(const vPane&) = delete;
 
   PaneType paneType() const { return _type; }
-  vWindow* parentWindow() const { return _parent; }
-
-  // For the framework and its backends only.
-  void _setParent(vWindow* w) { _parent = w; }
-  vPlatPane* _plat = nullptr;
+  vWindow* parentWindow() const;
 
  private:
+  friend struct vFramework;
   PaneType _type;
-  vWindow* _parent = nullptr;
+  vPaneData* _data;
 };
 
 class vMenuPane : public vPane {
@@ -54,7 +53,7 @@ class vStatusPane : public vPane {
 
 class vCanvasPane : public vPane {
  public:
-  explicit vCanvasPane(PaneType type = P_Canvas);
+  explicit vCanvasPane(PaneType type = PANE_CANVAS);
   virtual ~vCanvasPane();
 
   // Default hooks do nothing. Positions are canvas pixels, (0, 0) top left;
@@ -68,8 +67,8 @@ class vCanvasPane : public vPane {
   virtual void MouseDoubleClick(int x, int y, int button);
   // The wheel turned by steps notches: > 0 away from the user.
   virtual void MouseWheel(int x, int y, int steps);
-  // Modifier bits (VKM_Shift, VKM_Ctrl) of the pointer event being reported.
-  unsigned int MouseShift() const { return _mouseShift; }
+  // Modifier bits (KEYMOD_SHIFT, KEYMOD_CTRL) of the pointer event being reported.
+  unsigned int MouseShift() const;
   virtual void Redraw(int x, int y, int width, int height);
   virtual void Resize(int width, int height);
 
@@ -77,16 +76,15 @@ class vCanvasPane : public vPane {
   int GetWidth() const;
   int GetHeight() const;
 
-  // For the framework: pointer state kept between events.
-  unsigned int _mouseShift = 0;
-  int _lastPressButton = 0, _lastPressX = 0, _lastPressY = 0;
-  unsigned long _lastPressTime = 0;
-  bool _pressCounted = false;
+
+ private:
+  friend struct vFramework;
+  vPointerData* _pointer;
 };
 
 class vBaseGLCanvasPane : public vCanvasPane {
  public:
-  explicit vBaseGLCanvasPane(unsigned int vGLmode = vGL_Default, PaneType type = P_Canvas);
+  explicit vBaseGLCanvasPane(unsigned int glMode = CANVAS_DEFAULT, PaneType type = PANE_CANVAS);
   virtual ~vBaseGLCanvasPane();
 
   // Called once when the drawing area exists: the base version creates the
@@ -103,10 +101,9 @@ class vBaseGLCanvasPane : public vCanvasPane {
 
   unsigned int glMode() const { return _glMode; }
   bool hasContext() const { return _hasContext; }
-  // For backends: records that the context exists.
-  void _setHasContext(bool on) { _hasContext = on; }
 
  private:
+  friend struct vFramework;
   unsigned int _glMode;
   bool _hasContext = false;
 };

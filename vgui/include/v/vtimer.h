@@ -1,7 +1,8 @@
 // Repeating timers on the event loop (never threads).
 #pragma once
 
-struct vPlatTimer;
+struct vTimerData;  // the framework's record of a timer's schedule
+struct vFramework;
 
 class vTimer {
  public:
@@ -24,20 +25,14 @@ class vTimer {
   // interval. The interval and the running state stay as they are. A backend
   // without events of its own keeps the timer ticking instead.
   void TimerDoze();
-  bool TimerDozing() const { return _dozing; }
+  bool TimerDozing() const;
 
-  long TimerInterval() const { return _interval; }
-  bool TimerRunning() const { return _running; }
-
-  // For the framework and its backends only.
-  vPlatTimer* _plat = nullptr;
-  void _fired();  // backend: the timeout expired
-  void _wake();   // backend: an event came; a dozing timer is scheduled again
+  long TimerInterval() const;
+  bool TimerRunning() const;
 
  private:
-  long _interval = 0;
-  bool _running = false;
-  bool _dozing = false;
-  unsigned long _generation = 0;  // bumped by TimerSet/TimerStop, so a tick can tell it was re-set
-  bool* _alive = nullptr;         // set while _fired runs: the tick may delete the timer
+  friend struct vFramework;
+  void fired();  // the backend's timeout expired
+  void wake();   // an event came: a dozing timer is scheduled again
+  vTimerData* _data;
 };

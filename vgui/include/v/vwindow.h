@@ -7,8 +7,8 @@
 #include "v/v_defs.h"
 
 class vPane;
-struct vControlStore;  // defined by the framework's shared code
-struct vPlatWindow;    // backend record of a window or dialog
+struct vWindowData;  // the framework's own record of a window or dialog
+struct vFramework;   // the framework's access to it
 
 // Anything that owns controls: command windows and dialogs.
 class vBaseWindow {
@@ -20,15 +20,12 @@ class vBaseWindow {
 
   const char* name() const { return _name; }
 
-  // Shared bookkeeping, for the framework and its backends only.
-  vControlStore& _controls() { return *_store; }
-  vPlatWindow* _plat = nullptr;
-
  protected:
   char _name[256];
 
  private:
-  vControlStore* _store;
+  friend struct vFramework;
+  vWindowData* _data;
 };
 
 class vWindow : public vBaseWindow {
@@ -38,25 +35,28 @@ class vWindow : public vBaseWindow {
 
   virtual void AddPane(vPane* pane);
   // Default: passes the command to theApp->AppCommand.
-  virtual void WindowCommand(ItemVal id, ItemVal val, CmdType cType);
-  // Default: WindowCommand(id, id, C_Menu).
-  virtual void MenuCommand(ItemVal id);
-  virtual void KeyIn(vKey key, unsigned int shift);
-  virtual int GetValue(ItemVal id);
-  virtual void SetValue(ItemVal id, ItemVal val, ItemSetType setType);
-  virtual void SetString(ItemVal id, const char* str);
+  virtual void WindowCommand(int id, int val, CmdType cType);
+  // Default: WindowCommand(id, id, KIND_MENU).
+  virtual void MenuCommand(int id);
+  virtual void KeyIn(unsigned int key, unsigned int shift);
+  virtual int GetValue(int id);
+  virtual void SetValue(int id, int val, ItemSetType setType);
+  virtual void SetString(int id, const char* str);
   virtual void ShowWindow(bool show = true);
   virtual void CloseWin();
   virtual void SetTitle(const char* title);
 
   int width() const { return _width; }
   int height() const { return _height; }
-  const std::vector<vPane*>& _panes() const { return _paneList; }
-  // A pane being deleted leaves its window's list (panes are owned by the
-  // application's window class, which may delete them before this base).
-  void _removePane(vPane* pane);
+  // The panes added, in order.
+  const std::vector<vPane*>& panes() const { return _paneList; }
 
  private:
+  friend struct vFramework;
+  // A pane being deleted leaves its window's list (panes are owned by the
+  // application's window class, which may delete them before this base).
+  void removePane(vPane* pane);
+
   int _width, _height;
   std::vector<vPane*> _paneList;
 };
