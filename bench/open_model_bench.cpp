@@ -1,5 +1,6 @@
 // Reading speed of the model readers, each against one `wc -w` pass over the
-// same bytes (its CPU time, as a child), measured in CPU time in one run: a universal file of 100,000 nodes and 10 modes (real and
+// same bytes (its CPU time, as a child), measured in CPU time in one run
+// (repetitions interleaved, each side its fastest): a universal file of 100,000 nodes and 10 modes (real and
 // complex) opened and walked through modes 2 to 10, one LoadMode alone, the
 // previous and next image of a 10,000-node animation, the opening of that
 // animation, and the peak memory of an animation of 1,000 and 100,000 images.
@@ -180,6 +181,9 @@ class DrainedStdout {
 // ---- benchmarks ------------------------------------------------------------
 
 const char* kReal = "modes.unv";
+// Every compared benchmark runs this many times; each side of a ratio is its
+// fastest repetition.
+constexpr int kRepetitions = 7;
 const char* kComplex = "modes_complex.unv";
 
 void BM_WcUnv(benchmark::State& state, const char* name) { Wc(state, PathOf(name)); }
@@ -345,15 +349,23 @@ class TargetReporter : public benchmark::ConsoleReporter {
         const bool child = name.size() > manual.size() &&
                            name.compare(name.size() - manual.size(), manual.size(), manual) == 0;
         if (child) name.resize(name.size() - manual.size());
-        cpu_[name] = (child ? run.real_accumulated_time : run.cpu_accumulated_time) /
-                     static_cast<double>(run.iterations);
+        // "/repeats:N" names every repetition of one benchmark.
+        const std::size_t repeats = name.find("/repeats:");
+        if (repeats != std::string::npos) name.resize(repeats);
+        // The fastest repetition on both sides: the run least disturbed by
+        // the other work of a shared machine.
+        const double t = (child ? run.real_accumulated_time : run.cpu_accumulated_time) /
+                         static_cast<double>(run.iterations);
+        const auto it = cpu_.find(name);
+        if (it == cpu_.end() || t < it->second) cpu_[name] = t;
       }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::ostream& out = GetOutputStream();
-    out << "\nRatios of CPU time per iteration (same run, same input on both sides):\n";
+    out << "\nRatios of CPU time per iteration, the fastest of " << kRepetitions
+        << " repetitions on each side (same run, same input on both sides):\n";
     for (const auto& p : pairs_) {
       const auto a = cpu_.find(p.what), b = cpu_.find(p.baseline);
       if (a == cpu_.end() || b == cpu_.end() || b->second <= 0) continue;
@@ -399,7 +411,17 @@ void RemoveInputs() {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--peak-memory-of") == 0) return PeakMemoryChild(argv[2]);
   gSelf = argv[0];
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the benchmarks run interleaved in random order, so that
+  // both sides of a ratio meet the same spells of load on a shared machine
+  // (a flag given on the command line still wins).
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::fprintf(stderr, "open_model_bench: writing the inputs (about 600 MB in /tmp)...\n");
   if (!MakeInputs()) {
@@ -407,17 +429,21 @@ int main(int argc, char** argv) {
     RemoveInputs();
     return 1;
   }
-  benchmark::RegisterBenchmark("WcUnv/real", BM_WcUnv, kReal)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenAndModes2To10/real", BM_OpenAndModes2To10, kReal)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WcUnv/complex", BM_WcUnv, kComplex)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenAndModes2To10/complex", BM_OpenAndModes2To10, kComplex)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("LoadModeAlone", BM_LoadModeAlone)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WcMode", BM_WcMode)->Arg(2)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("OpenVolVan", BM_OpenVolVan)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("WcVan", BM_WcVan)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PreviousFrameAt1000", BM_PreviousFrameAt1000)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("NextFrameAt1000", BM_NextFrameAt1000)->Unit(benchmark::kMillisecond);
+  // Every benchmark of a ratio is registered with the same repetitions.
+  auto add = [](benchmark::internal::Benchmark* b, bool child) {
+    if (child) b->UseManualTime();
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+  };
+  add(benchmark::RegisterBenchmark("WcUnv/real", BM_WcUnv, kReal), true);
+  add(benchmark::RegisterBenchmark("OpenAndModes2To10/real", BM_OpenAndModes2To10, kReal), false);
+  add(benchmark::RegisterBenchmark("WcUnv/complex", BM_WcUnv, kComplex), true);
+  add(benchmark::RegisterBenchmark("OpenAndModes2To10/complex", BM_OpenAndModes2To10, kComplex), false);
+  add(benchmark::RegisterBenchmark("LoadModeAlone", BM_LoadModeAlone)->Arg(2)->Arg(10), false);
+  add(benchmark::RegisterBenchmark("WcMode", BM_WcMode)->Arg(2)->Arg(10), true);
+  add(benchmark::RegisterBenchmark("OpenVolVan", BM_OpenVolVan), false);
+  add(benchmark::RegisterBenchmark("WcVan", BM_WcVan), true);
+  add(benchmark::RegisterBenchmark("PreviousFrameAt1000", BM_PreviousFrameAt1000), false);
+  add(benchmark::RegisterBenchmark("NextFrameAt1000", BM_NextFrameAt1000), false);
 
   TargetReporter reporter;
   reporter.Add("OpenAndModes2To10/real", "WcUnv/real", 2.0);

@@ -115,3 +115,9 @@ class InFile : public std::istream {
 
 // Identity of the file at `path` (size -1 when it cannot be read).
 FileIdentity IdentityOf(const char* path);
+
+// Tells the system that the `bytes` bytes at `p`, an array about to be
+// filled whole, may be backed by large pages: a model's arrays then cost a
+// few page faults instead of one per 4 kB. Only a hint; nothing changes
+// where it is not supported.
+void AdviseLargeArray(void* p, std::size_t bytes);

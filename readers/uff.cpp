@@ -143,6 +143,38 @@ int NodeOfLabel(def_uff& s, const char* label, int guess) {
   return s.GetNumNodeOfName(label);
 }
 
+// s.lastOfName[i] = 1 when node i is the last of its name (the node the
+// scene's name search answers), found with a table of node indices by name
+// rather than the scene's index of strings, which a file whose records
+// follow the node order never needs.
+void MarkLastOfName(def_uff& s) {
+  const size_t n = static_cast<size_t>(s.nbrNodes);
+  s.lastOfName.assign(n, 0);
+  size_t capacity = 16;
+  while (capacity < 2 * n) capacity <<= 1;
+  std::vector<int> slots(capacity, -1);
+  constexpr size_t kName = sizeof s.nodes[0].name;
+  for (size_t i = n; i-- > 0;) {
+    const char* name = s.nodes[i].name;
+    const size_t length = strnlen(name, kName);
+    unsigned long long h = 1469598103934665603ULL;  // FNV-1a
+    for (size_t k = 0; k < length; ++k) h = (h ^ static_cast<unsigned char>(name[k])) * 1099511628211ULL;
+    size_t slot = static_cast<size_t>(h ^ (h >> 29)) & (capacity - 1);
+    bool later = false;
+    for (; slots[slot] >= 0; slot = (slot + 1) & (capacity - 1)) {
+      const char* other = s.nodes[slots[slot]].name;
+      if (strnlen(other, kName) == length && std::memcmp(other, name, length) == 0) {
+        later = true;
+        break;
+      }
+    }
+    if (!later) {
+      slots[slot] = static_cast<int>(i);
+      s.lastOfName[i] = 1;
+    }
+  }
+}
+
 int LoadFirstMode(def_uff& s, const char* modalPath) {
   // A path that does not fit is not cut short (that could name another
   // file): it is treated as a modal file that cannot be opened.
@@ -227,9 +259,16 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
   s.imagPos = new (std::nothrow) double[3 * nodes];
   if (s.refPos == nullptr || s.realPos == nullptr || s.imagPos == nullptr) return UFF_NO_MEMORY;
   if (segmentCount > 0) {
-    s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)]();
+    // Zeroed once advised: the advice must come before the first touch.
+    s.edges = new (std::nothrow) def_edge[static_cast<size_t>(segmentCount)];
     if (s.edges == nullptr) return UFF_NO_MEMORY;
+    AdviseLargeArray(s.edges, static_cast<size_t>(segmentCount) * sizeof(def_edge));
+    std::memset(static_cast<void*>(s.edges), 0, static_cast<size_t>(segmentCount) * sizeof(def_edge));
   }
+  AdviseLargeArray(s.nodes, nodes * sizeof(def_node));
+  AdviseLargeArray(s.refPos, 3 * nodes * sizeof(double));
+  AdviseLargeArray(s.realPos, 3 * nodes * sizeof(double));
+  AdviseLargeArray(s.imagPos, 3 * nodes * sizeof(double));
   s.quadric = NewSceneQuadric();
   if (s.quadric == nullptr) return UFF_NO_MEMORY;
   Out() << "Third reading for the nodes\n";
@@ -279,9 +318,7 @@ int ReadGeometryPasses(def_uff& s, const char* geometryPath, char** words) {
     }
     if (FindNextMinusOne(in, words) != 0) return UFF_BLOCK15_CORRUPTED;
     s.nbrNodes = static_cast<int>(nodeCount);
-    s.lastOfName.assign(static_cast<size_t>(nodeCount), 0);
-    for (long long i = 0; i < nodeCount; ++i)
-      s.lastOfName[static_cast<size_t>(i)] = s.GetNumNodeOfName(s.nodes[i].name) == i ? 1 : 0;
+    MarkLastOfName(s);
   }
   Out() << "Fourth reading for the edges\n";
 
@@ -423,7 +460,14 @@ int ReadMode(def_uff& s, int n) {
     std::size_t found = 0;
     if (!s.modeOffsets.empty()) {
       found = s.modeOffsets.size();
-      if (!in.seek(s.modeOffsets.back().offset) || FindNextMinusOne(in, words) != 0) return MODE_NOT_FOUND;
+      // After the last known mode: where its read found its closing line,
+      // else the first "-1" line after its start.
+      const UffModeOffset& last = s.modeOffsets.back();
+      if (last.end >= 0) {
+        if (!in.seek(last.end)) return MODE_NOT_FOUND;
+      } else if (!in.seek(last.offset) || FindNextMinusOne(in, words) != 0) {
+        return MODE_NOT_FOUND;
+      }
     }
     for (;;) {
       if (FindNextUff(in, 55, words) != 0) {
@@ -443,16 +487,22 @@ int ReadMode(def_uff& s, int n) {
       if (FindNextMinusOne(in, words) != 0) return MODE_NOT_FOUND;
     }
   }
+  // A "-1" line among the header records is read as a record: the dataset's
+  // end is then not where the search for the next mode would stop.
+  bool delimiterInHeader = false;
   for (int record = 1; record <= 5; ++record) {
     if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
+    if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   }
 
   if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
+  if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   bool complex = false, rotations = false;
   int r = CheckRecord6(count, words, complex, rotations);
   if (r != 0) return r;
 
   if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
+  if (count == 1 && IsWord(words[0], "-1")) delimiterInHeader = true;
   if (GetWordsInLine(in, count, words) != 0) return MODE_UNREADABLE;
   if (count != (complex ? 6 : 4)) {
     Out() << "Record 8: incorrect number of values\n";
@@ -472,6 +522,7 @@ int ReadMode(def_uff& s, int n) {
 
   s.ampMax = 1e-9;
   bool faulty = false;
+  bool closed = false;  // the loop stopped at the dataset's "-1" line
   int nextNode = 0;  // the node a record in node order would name next
   const int expected = (complex ? 6 : 3) * (rotations ? 2 : 1);
   for (;;) {
@@ -479,7 +530,10 @@ int ReadMode(def_uff& s, int n) {
       faulty = true;
       break;
     }
-    if (count == 1 && IsWord(words[0], "-1")) break;
+    if (count == 1 && IsWord(words[0], "-1")) {
+      closed = true;
+      break;
+    }
     // A line of blanks has no label; the words of an earlier line are not its own.
     if (count == 0) {
       faulty = true;
@@ -529,8 +583,15 @@ int ReadMode(def_uff& s, int n) {
         }
       }
     }
-    if (count == 1 && IsWord(words[0], "-1")) break;
+    if (count == 1 && IsWord(words[0], "-1")) {
+      closed = true;
+      break;
+    }
   }
+  // Every line from the mode's start to here was read as the search for
+  // the next "-1" line reads them: the next mode's search can start here.
+  if (closed && !delimiterInHeader && !in.file().read_error() && s.modeOffsets.size() >= wanted)
+    s.modeOffsets[wanted - 1].end = in.tell();
   in.close();
   return FinishMode(s, faulty);
 }

@@ -15,6 +15,9 @@
 struct UffModeOffset {
   long long offset;
   int dataset;
+  // Just after the line "-1" that closes the dataset, when a read of the
+  // mode met no other "-1" line before it (-1: unknown).
+  long long end = -1;
 };
 
 class def_uff final : public def_scene {

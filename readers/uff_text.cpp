@@ -11,13 +11,25 @@
 #include <new>
 #include <streambuf>
 #include <system_error>
+#include <typeinfo>
 
 #include "readers/file_reader.h"
 
 namespace {
 
-inline bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-inline bool IsLineEnd(int c) { return c == '\n' || c == '\r' || c == '\f'; }
+constexpr bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+constexpr bool IsLineEnd(int c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+// How far ahead the block scans look for a line's LF: a line longer than
+// that, or a file whose lines end in CR alone, goes character by character.
+constexpr std::size_t kLineWindow = 4096;
+
+// The LF that ends the line starting at p, when it is within the window
+// and the block; nullptr otherwise.
+inline const char* LineFeedAhead(const char* p, const char* e) {
+  const std::size_t n = static_cast<std::size_t>(e - p) < kLineWindow ? static_cast<std::size_t>(e - p) : kLineWindow;
+  return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, '\n', n));
+}
 
 // The "C" locale, created once: files always use the period as decimal
 // separator, whatever locale the program runs under.
@@ -53,8 +65,36 @@ void DeleteWordTable(char** words) {
 // compare it, and nothing is written past the table.
 namespace {
 
+// The stream's buffer when it is a file's block buffer (that class exactly:
+// cheaper to ask than a cast through the class hierarchy, asked every line).
+FileBuf* AsFileBuf(std::istream& in) {
+  std::streambuf* sb = in.rdbuf();
+  return sb != nullptr && typeid(*sb) == typeid(FileBuf) ? static_cast<FileBuf*>(sb) : nullptr;
+}
+
 // GetWordsInLine over a file's block buffer: the same steps, taking
 // characters straight from the buffer instead of one call each.
+// Stores the word [w, w + len) as entry `count` (its first 29 characters,
+// NUL bytes as blanks) and counts it.
+inline void StoreWord(const char* w, std::size_t len, int& count, char** words) {
+  if (count < UFF_MAX_WORDS) {
+    char* word = words[count];
+    const std::size_t keep = len < UFF_WORD_SIZE - 1 ? len : UFF_WORD_SIZE - 1;
+    for (std::size_t k = 0; k < keep; ++k) word[k] = w[k] == '\0' ? ' ' : w[k];
+    word[keep] = '\0';
+  }
+  if (count < INT_MAX) ++count;
+}
+
+struct CharClasses {
+  // 1 for a character that belongs to a word: neither blank nor line end.
+  unsigned char word[256] = {};
+  constexpr CharClasses() {
+    for (int c = 0; c < 256; ++c) word[c] = IsBlank(c) || IsLineEnd(c) ? 0 : 1;
+  }
+};
+constexpr CharClasses kClasses;
+
 int GetWordsInBlock(std::istream& in, FileBuf& fb, int& count, char** words) {
   const int eof = std::char_traits<char>::eof();
   const char* p = fb.cur();
@@ -68,25 +108,39 @@ int GetWordsInBlock(std::istream& in, FileBuf& fb, int& count, char** words) {
     }
     return static_cast<unsigned char>(*p);
   };
-  int c = peek();
-  for (;;) {
-    while (IsBlank(c)) {
-      ++p;
-      c = peek();
+  int c;
+  if (LineFeedAhead(p, e) != nullptr) {
+    // The line's LF is in the block: it is split without looking for the
+    // block's end, as every scan stops at a line end at the latest.
+    for (;;) {
+      while (IsBlank(static_cast<unsigned char>(*p))) ++p;
+      const char* w = p;
+      while (kClasses.word[static_cast<unsigned char>(*p)] != 0) ++p;
+      if (p != w) StoreWord(w, static_cast<std::size_t>(p - w), count, words);
+      if (IsLineEnd(static_cast<unsigned char>(*p))) break;
     }
-    int len = 0;
-    char* word = count < UFF_MAX_WORDS ? words[count] : nullptr;
-    while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
-      if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = c == '\0' ? ' ' : static_cast<char>(c);
-      if (len < UFF_WORD_SIZE) ++len;
-      ++p;
-      c = peek();
+    c = static_cast<unsigned char>(*p);
+  } else {
+    c = peek();
+    for (;;) {
+      while (IsBlank(c)) {
+        ++p;
+        c = peek();
+      }
+      int len = 0;
+      char* word = count < UFF_MAX_WORDS ? words[count] : nullptr;
+      while (c != eof && !IsBlank(c) && !IsLineEnd(c)) {
+        if (word != nullptr && len < UFF_WORD_SIZE - 1) word[len] = c == '\0' ? ' ' : static_cast<char>(c);
+        if (len < UFF_WORD_SIZE) ++len;
+        ++p;
+        c = peek();
+      }
+      if (len > 0) {
+        if (word != nullptr) word[len < UFF_WORD_SIZE - 1 ? len : UFF_WORD_SIZE - 1] = '\0';
+        if (count < INT_MAX) ++count;
+      }
+      if (c == eof || IsLineEnd(c)) break;
     }
-    if (len > 0) {
-      if (word != nullptr) word[len < UFF_WORD_SIZE - 1 ? len : UFF_WORD_SIZE - 1] = '\0';
-      if (count < INT_MAX) ++count;
-    }
-    if (c == eof || IsLineEnd(c)) break;
   }
   while (IsLineEnd(c)) {
     ++p;
@@ -102,7 +156,7 @@ int GetWordsInBlock(std::istream& in, FileBuf& fb, int& count, char** words) {
 int GetWordsInLine(std::istream& in, int& count, char** words) {
   count = 0;
   if (!in.good()) return 1;
-  if (FileBuf* fb = dynamic_cast<FileBuf*>(in.rdbuf())) return GetWordsInBlock(in, *fb, count, words);
+  if (FileBuf* fb = AsFileBuf(in)) return GetWordsInBlock(in, *fb, count, words);
   std::streambuf* sb = in.rdbuf();
   const int eof = std::char_traits<char>::eof();
   int c = sb->sgetc();
@@ -130,7 +184,53 @@ int GetWordsInLine(std::istream& in, int& count, char** words) {
   return 0;
 }
 
+namespace {
+
+// True when the line [p, e) (which holds no LF) could hold the lone word
+// "-1": a '-' that starts a word, then '1' that ends it. A line without one
+// cannot be the delimiter, whatever CR or form feed splits it.
+bool MayHoldMinusOne(const char* p, const char* e) {
+  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '-', static_cast<std::size_t>(e - q)))) != nullptr;
+       ++q) {
+    const bool starts = q == p || IsBlank(static_cast<unsigned char>(q[-1])) || IsLineEnd(static_cast<unsigned char>(q[-1]));
+    if (starts && e - q >= 2 && q[1] == '1' &&
+        (e - q == 2 || IsBlank(static_cast<unsigned char>(q[2])) || IsLineEnd(static_cast<unsigned char>(q[2]))))
+      return true;
+  }
+  return false;
+}
+
+// FindNextMinusOne over a file's block buffer: lines that end in the block
+// and cannot hold the delimiter are passed over whole; every other line is
+// read as GetWordsInLine reads it, so the search stops at the same place.
+int FindMinusOneInBlock(std::istream& in, FileBuf& fb, char** words) {
+  for (;;) {
+    if (!in.good()) return 1;
+    const char* p = fb.cur();
+    const char* e = fb.end();
+    if (p == e) {
+      if (!fb.refill()) {
+        in.setstate(std::ios_base::eofbit);
+        return 1;
+      }
+      continue;
+    }
+    const char* lf = LineFeedAhead(p, e);
+    if (lf != nullptr && !MayHoldMinusOne(p, lf)) {
+      fb.advance_to(lf + 1);
+      continue;
+    }
+    int count = 0;
+    GetWordsInBlock(in, fb, count, words);
+    if (count == 1 && std::strcmp(words[0], "-1") == 0) return 0;
+  }
+}
+
+}  // namespace
+
 int FindNextMinusOne(std::istream& in, char** words) {
+  if (!in.good()) return 1;
+  if (FileBuf* fb = AsFileBuf(in)) return FindMinusOneInBlock(in, *fb, words);
   int count = 0;
   while (GetWordsInLine(in, count, words) == 0) {
     if (count == 1 && std::strcmp(words[0], "-1") == 0) return 0;
@@ -151,7 +251,57 @@ int FindNextUff(std::istream& in, int number, char** words) {
   }
 }
 
+namespace {
+
+// Plain decimal words ("-1.23456E-01", "250", "0.5") whose digits make an
+// integer below 2^53 and whose power of ten is within 10^22: both are exact
+// doubles, and one multiplication or division of exact doubles is correctly
+// rounded, so this is the value strtod gives. False for every other word.
+bool ExactShortDecimal(const char* p, double& value) {
+  static const double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  // At most 19 digits (leading zeros included): the integer cannot overflow.
+  unsigned long long digits = 0;
+  int n = 0, fraction = 0;
+  for (; *p >= '0' && *p <= '9'; ++p, ++n) {
+    if (n == 19) return false;
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (*p == '.') {
+    for (++p; *p >= '0' && *p <= '9'; ++p, ++n, ++fraction) {
+      if (n == 19) return false;
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (n == 0) return false;
+  int exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    const bool minus = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    for (int k = 0; *p >= '0' && *p <= '9'; ++p, ++k) {
+      if (k == 4) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (minus) exponent = -exponent;
+  }
+  if (*p != '\0' || digits > (1ULL << 53)) return false;
+  exponent -= fraction;
+  if (exponent < -22 || exponent > 22) return false;
+  double v = static_cast<double>(digits);
+  v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 double UffToDouble(const char* text) {
+  double exact = 0.0;
+  if (ExactShortDecimal(text, exact)) return exact;
   // The common decimal forms through a correctly rounded conversion (the
   // value strtod gives); signs written '+', hexadecimal, infinities, NaNs
   // and values out of range through strtod itself.

@@ -33,6 +33,13 @@ class def_volvan final : public def_scene {
   void Next() override;
 };
 
+// The constructor's counting pass over the animation file: from the
+// stream's position, adds each complete image that follows to s.nbrImages
+// (0 when the constructor calls it) and stops at INT_MAX, the count's
+// limit; records where images start. False when the index of image starts
+// must not be used.
+bool CountVanImages(def_volvan& s);
+
 class def_volvmo final : public def_scene {
  public:
   char fileName[200];

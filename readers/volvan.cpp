@@ -15,12 +15,14 @@ namespace {
 // The index of image offsets stays within about 1 MB whatever the file's length.
 constexpr std::size_t kMaxImageOffsets = 128 * 1024;
 
+}  // namespace
+
 // Counts complete images (the last value of an image must be followed by
 // white space for the image to count), recording where they start. Values
 // are checked, not converted. False when an image holds a value so close to
 // single precision's limit that reading it could leave a coordinate as an
 // earlier image set it: the index is then not used.
-bool CountImages(def_volvan& s) {
+bool CountVanImages(def_volvan& s) {
   InFile& in = s.vanStream;
   const long values = 3L * s.nbrNodes;
   s.imageOffsets.clear();
@@ -49,6 +51,8 @@ bool CountImages(def_volvan& s) {
   return !large;
 }
 
+namespace {
+
 // The constructor's work; allocation failures leave it as std::bad_alloc.
 int Construct(def_volvan& s, const char* path) {
   int status = ReadGeometry(s, path, s.fileName, s.fullName, nullptr);
@@ -61,7 +65,7 @@ int Construct(def_volvan& s, const char* path) {
   s.nbrImages = 0;
   s.curImage = 0;
   if (opened) {
-    const bool indexed = CountImages(s);
+    const bool indexed = CountVanImages(s);
     if (s.vanStream.read_error()) {
       // A file that cannot be read is one that could not be opened.
       s.nbrImages = 0;

@@ -1,12 +1,14 @@
 // Files that are not what they seem, through the real programs: a pipe with
 // no writer and a link to /dev/zero chosen as universal files, a folder and
-// a device named on the command line. Each is answered with its notice at
-// once and the program goes on.
+// a device named on the command line, a folder typed into the file
+// selector. Each is answered at once (a notice, or the folder listed) and
+// the program goes on.
 #include <gtest/gtest.h>
 #include <stdlib.h>  // mkdtemp
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -102,6 +104,70 @@ TEST_P(HostileFilesE2E, PipesAndDevicesAsUniversalFilesAndAFolderOnTheCommandLin
   ASSERT_GE(st, 0);
   EXPECT_EQ(s->item(st).text.compare(0, 17, "Modal - Freq(Hz)="), 0) << s->item(st).text;
   s->captureScreen().savePng(captureDir(GetParam()) + "/hostile-files-after.png");
+
+  chooseMenu(kMenuFile, kExit);
+  EXPECT_EQ(s->waitExit(), 0);
+}
+
+// Through the menus a folder is never handed to a reader: a folder's name
+// typed into the selector opens that folder in the selector, which stays
+// open without a notice; a file chosen there then opens as usual.
+TEST_P(HostileFilesE2E, AFolderTypedInTheSelectorIsListedNotOpened) {
+  fs::create_directory(dir + "/sub");
+  fs::copy_file(fs::path(EXAMPLES_DIR) / "tower.unv", fs::path(dir) / "sub" / "inside.unv");
+  ASSERT_NO_FATAL_FAILURE(start({}));
+  int m = s->mark();
+  chooseMenu(kMenuFile, kOpenUniversal);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0) << "no file selector";
+  ASSERT_EQ(s->find("dialog")->text, "File Select");
+  Rect field = s->find("item", "field")->r;
+  s->move(field.cx(), field.cy());
+  s->type("sub");
+  m = s->mark();
+  s->key("Return");
+  const int listed = s->waitItem("ready", "list", m);
+  ASSERT_GE(listed, 0) << "the folder was not listed";
+  std::vector<std::string> rows;
+  for (int i = m; i < listed; ++i) {
+    const Item& it = s->item(i);
+    EXPECT_NE(it.kind, "closed") << "the selector closed on a folder: " << it.text;
+    if (it.kind == "row") rows.push_back(it.text);
+  }
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "inside.unv"), rows.end());
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "tower.unv"), rows.end()) << "still the folder above";
+  s->captureScreen().savePng(captureDir(GetParam()) + "/hostile-folder-typed.png");
+
+  // The file inside, as the geometry and as the modal file.
+  const Item* row = nullptr;
+  for (int i = m; i < listed; ++i)
+    if (s->item(i).kind == "row" && s->item(i).text == "inside.unv") row = &s->item(i);
+  ASSERT_NE(row, nullptr);
+  const std::string inside = fs::canonical(dir).string() + "/sub/inside.unv";
+  Rect rr = row->r;
+  s->click(rr.cx(), rr.cy());
+  m = s->mark();
+  s->click(s->find("item", "ok")->r);
+  int at = s->waitItem("closed", "File Select", m);
+  ASSERT_GE(at, 0) << "the selector did not close";
+  EXPECT_EQ(s->item(at).text, "File Select ok 0 " + inside);
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Now choose the uff modal file", &at));
+  // The second selector opens in the folder of the first choice.
+  ASSERT_GE(s->waitItem("ready", "dialog", at), 0) << "no second file selector";
+  EXPECT_EQ(s->find("item", "folder")->text, fs::canonical(dir).string() + "/sub");
+  row = nullptr;
+  for (int i = at; i < s->mark(); ++i)
+    if (s->item(i).kind == "row" && s->item(i).text == "inside.unv") row = &s->item(i);
+  ASSERT_NE(row, nullptr) << "no row inside.unv";
+  rr = row->r;
+  s->click(rr.cx(), rr.cy());
+  m = s->mark();
+  s->click(s->find("item", "ok")->r);
+  at = s->waitItem("closed", "File Select", m);
+  ASSERT_GE(at, 0) << "the selector did not close";
+  EXPECT_EQ(s->item(at).text, "File Select ok 0 " + inside);
+  const int st = s->waitString(kStatus, at);
+  ASSERT_GE(st, 0);
+  EXPECT_EQ(s->item(st).text.compare(0, 17, "Modal - Freq(Hz)="), 0) << s->item(st).text;
 
   chooseMenu(kMenuFile, kExit);
   EXPECT_EQ(s->waitExit(), 0);

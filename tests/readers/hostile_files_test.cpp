@@ -465,6 +465,29 @@ TEST_F(ImageOffsets, AnAnimationFileChangedAfterCountingIsReadFromTheStart) {
   EXPECT_EQ(v.nodes[0].x, 8);
 }
 
+// The constructor's counting loop stops at the count's limit: a stream of
+// more than 2^31 images is stood for by a count that reaches the loop three
+// images short of INT_MAX, with ten images still to come.
+TEST_F(ImageOffsets, TheImageCountStopsAtItsLimit) {
+  Put("a.vol", "t\n1\nA 0 0 0\n0\n0\n");
+  Put("a.cfg", "_DIST 5000\n");
+  Put("a.van", Images(13, "\n"));
+  int status = -1;
+  def_volvan v(Path("a.vol").c_str(), status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(v.nbrImages, 13);
+  // The constructor left the stream before the first image.
+  ASSERT_EQ(v.vanStream.tell(), 0);
+  v.nbrImages = INT_MAX - 3;
+  CountVanImages(v);
+  EXPECT_EQ(v.nbrImages, INT_MAX);
+  // The loop ended there (the image that found the count full was read,
+  // not counted): the fifth image is still unread.
+  double x = 0.0;
+  ASSERT_TRUE(ExtractNumber(v.vanStream, x));
+  EXPECT_EQ(x, 5.0);
+}
+
 TEST_F(HostileFiles, ModelWithoutNodesHasNoImageToCount) {
   // A node count of 0 is refused before any image could be counted.
   Put("z.vol", "t\n0\n0\n0\n");

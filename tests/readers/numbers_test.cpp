@@ -3,6 +3,7 @@
 // of text a model file may hold, and counting without converting.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -113,6 +114,37 @@ TEST(Numbers, UniversalWordsConvertAsStrtod) {
     const double a = std::strtod(text.c_str(), nullptr);
     const double b = UffToDouble(text.c_str());
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "'" << text << "': " << a << " vs " << b;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Values as analysis tools write them (fixed widths, exponents, integers
+// near 2^53, powers of ten around 10^22) convert as strtod converts them,
+// bit for bit: the short decimal forms take a path of their own.
+TEST(Numbers, WrittenValuesConvertAsStrtod) {
+  std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "-9007199254740993.0",
+                                    "9007199254740991e1", "4503599627370497.5", "1e22", "1e23", "-1.5e-22",
+                                    "1.5e-23", "123456789012345678", "1234567890123456789", "12345678901234567890",
+                                    "0.0000000000000000000001", "0.00000000000000000000001", "-0", "-0.0e-5",
+                                    "0e-999", "1.e5", ".5E+1", "5E+0022", "5E+00022", "1E-22", "9.999999999999999E22"};
+  std::mt19937_64 gen(3);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const char* formats[] = {"%13.5E", "%.16E", "%g", "%.17g", "%f", "%.3f", "%E", "%.0f", "%.12e"};
+  char text[512];
+  for (int i = 0; i < 4000; ++i) {
+    const double v = unit(gen) * std::pow(10.0, static_cast<int>(gen() % 61) - 30);
+    std::snprintf(text, sizeof text, formats[i % (sizeof formats / sizeof formats[0])], v);
+    texts.push_back(text);
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(gen() >> (gen() % 20)));
+    texts.push_back(text);
+  }
+  for (const std::string& t : texts) {
+    const double a = std::strtod(t.c_str(), nullptr);
+    const double b = UffToDouble(t.c_str());
+    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "'" << t << "': " << a << " vs " << b;
   }
 }
 

@@ -238,6 +238,17 @@ TEST_P(UffModeOffsets, AnyOrderOfModesReadsLikeTheFirstTime) {
   for (int m : {4, 2, 9, 5, 1, 3, 3, 6, 7, 4, 0, 2}) ExpectSameMode(*a.scene, *fresh.scene, m);
 }
 
+// Modes in turn, as a user steps through them: each search starts where the
+// mode before it ended.
+TEST_P(UffModeOffsets, ModesInTurnReadLikeTheFirstTime) {
+  const std::string f = Put("f.unv", GetParam().file);
+  Built a, fresh;
+  Build(a, f, f);
+  Build(fresh, f, f);
+  ASSERT_EQ(a.status, fresh.status);
+  for (int m = 2; m <= 7; ++m) ExpectSameMode(*a.scene, *fresh.scene, m);
+}
+
 std::string Modes(int count, const char* eol = "\n") {
   std::string s;
   for (int m = 1; m <= count; ++m) s += Mode(std::to_string(m) + ".5", 0.01 * m, eol);
@@ -253,6 +264,14 @@ std::string Crlf(const std::string& s) {
   return out;
 }
 
+// The mode with its third identification record a line "-1": the dataset
+// is read on past it, while a search takes it for the dataset's end.
+std::string HeaderDelimiter(std::string mode) {
+  std::size_t at = mode.find("    55\n") + 7;
+  for (int line = 1; line < 3; ++line) at = mode.find('\n', at) + 1;
+  return mode.replace(at, mode.find('\n', at) - at, "    -1");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UffModeOffsets,
     ::testing::Values(OrderCase{"GeometryFirst", kGeometry + Modes(5)},
@@ -260,6 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"ModesAroundTheGeometry", Modes(2) + kGeometry + Modes(3)},
                       OrderCase{"Crlf", Crlf(kGeometry + Modes(5))},
                       OrderCase{"LastModeUnclosed", kGeometry + Modes(4) + Mode("9.5", 0.3).substr(0, 120)},
+                      OrderCase{"DelimiterAmongTheHeaderRecords",
+                                kGeometry + Modes(1) + HeaderDelimiter(Mode("7.5", 0.07)) + Modes(3)},
                       OrderCase{"FaultyModeInTheMiddle",
                                 kGeometry + Modes(2) + Dataset55("1 2 2 8 2 3", "1 2 3", "1\n0 0 1\n") + Modes(2)}),
     [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });

@@ -8,6 +8,7 @@ add_executable(uff_tests
   ${UFF_TEST_DIR}/uff_files_test.cpp
   ${UFF_TEST_DIR}/uff_hostile_test.cpp
   ${UFF_TEST_DIR}/uff_files_hostile_test.cpp
+  ${UFF_TEST_DIR}/uff_blocks_test.cpp
 
   ${UFF_TEST_DIR}/uff_fe_test.cpp)
 target_link_libraries(uff_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
