@@ -462,6 +462,9 @@ TEST_F(FastDrawing, ADenseLatticeOfThinEdgesIsAsBrightAsTheCylinders) {
   for (const Case& c : cases) {
     auto s = Plate(c.n, c.n, c.spacing);
     for (int i = 0; i < s->nbrEdges; ++i) s->edges[i].color = 2;  // green
+    // Sides hidden by their count; the count comes back before the scene
+    // goes, which frees each side's vertex list.
+    const int sides = s->nbrSides;
     s->nbrSides = 0;
     Add_Scene(s.get());
     vue_depart();
@@ -483,6 +486,7 @@ TEST_F(FastDrawing, ADenseLatticeOfThinEdgesIsAsBrightAsTheCylinders) {
     EXPECT_NEAR(static_cast<double>(greenB) / greenA, 1.0, 0.2) << c.n << ": green pixels " << greenA << " " << greenB;
     EXPECT_NEAR(static_cast<double>(sumB) / sumA, 1.0, 0.1) << c.n << ": brightness";
     Remove_Scene();
+    s->nbrSides = sides;
   }
 }
 

@@ -488,6 +488,26 @@ TEST_F(ImageOffsets, TheImageCountStopsAtItsLimit) {
   EXPECT_EQ(x, 5.0);
 }
 
+TEST_F(ImageOffsets, TheCountingPassOfAModelWithoutNodesCountsNothing) {
+  // The constructor refuses a node count of 0 before counting; the counting
+  // pass has its own guard, since without values to read an image would
+  // "complete" at every turn of its loop.
+  Put("a.vol", "t\n1\nA 0 0 0\n0\n0\n");
+  Put("a.cfg", "_DIST 5000\n");
+  Put("a.van", Images(13, "\n"));
+  int status = -1;
+  def_volvan v(Path("a.vol").c_str(), status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(v.vanStream.tell(), 0);
+  const int nodes = v.nbrNodes;
+  v.nbrNodes = 0;
+  v.nbrImages = 0;
+  EXPECT_FALSE(CountVanImages(v));
+  EXPECT_EQ(v.nbrImages, 0);
+  EXPECT_EQ(v.vanStream.tell(), 0);
+  v.nbrNodes = nodes;
+}
+
 TEST_F(HostileFiles, ModelWithoutNodesHasNoImageToCount) {
   // A node count of 0 is refused before any image could be counted.
   Put("z.vol", "t\n0\n0\n0\n");
