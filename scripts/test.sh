@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (about ten minutes on
-# two cores from a fresh clone):
+# Installs what is missing, builds, and runs every test (each stage's time is
+# printed at the end):
 #  1. build/: the programs and every test (GCC, warnings as errors), the
 #     whole CTest suite, one process per test (end-to-end tests included);
 #  2. build-san/: one Clang build with AddressSanitizer, UndefinedBehavior-
