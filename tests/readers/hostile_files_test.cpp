@@ -378,6 +378,12 @@ TEST_F(ModeOffsets, ModesInAnyOrderGiveWhatReadingFromTheStartGives) {
 // shows what reading from the start shows.
 class ImageOffsets : public HostileFiles {
  protected:
+  // a.vol/a.cfg/a.van: one node, thirteen images.
+  void PutThirteenImagesOfOneNode() {
+    Put("a.vol", "t\n1\nA 0 0 0\n0\n0\n");
+    Put("a.cfg", "_DIST 5000\n");
+    Put("a.van", Images(13, "\n"));
+  }
   // One node; image k at (k, 2k, -k).
   static std::string Images(int count, const char* eol) {
     std::string s;
@@ -469,9 +475,7 @@ TEST_F(ImageOffsets, AnAnimationFileChangedAfterCountingIsReadFromTheStart) {
 // more than 2^31 images is stood for by a count that reaches the loop three
 // images short of INT_MAX, with ten images still to come.
 TEST_F(ImageOffsets, TheImageCountStopsAtItsLimit) {
-  Put("a.vol", "t\n1\nA 0 0 0\n0\n0\n");
-  Put("a.cfg", "_DIST 5000\n");
-  Put("a.van", Images(13, "\n"));
+  PutThirteenImagesOfOneNode();
   int status = -1;
   def_volvan v(Path("a.vol").c_str(), status);
   ASSERT_EQ(status, 0);
@@ -492,9 +496,7 @@ TEST_F(ImageOffsets, TheCountingPassOfAModelWithoutNodesCountsNothing) {
   // The constructor refuses a node count of 0 before counting; the counting
   // pass has its own guard, since without values to read an image would
   // "complete" at every turn of its loop.
-  Put("a.vol", "t\n1\nA 0 0 0\n0\n0\n");
-  Put("a.cfg", "_DIST 5000\n");
-  Put("a.van", Images(13, "\n"));
+  PutThirteenImagesOfOneNode();
   int status = -1;
   def_volvan v(Path("a.vol").c_str(), status);
   ASSERT_EQ(status, 0);
