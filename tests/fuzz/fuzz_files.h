@@ -56,4 +56,14 @@ inline std::string Write(const std::string& name, const std::string& text) {
   return Write(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
+// Walks a modal scene as a user would: steps, modes in and out of order, the
+// first, last and a middle image.
+template <class Scene>
+void WalkModes(Scene& s) {
+  for (int i = 0; i < 3; ++i) s.Next();
+  for (int mode : {2, 3, 0, 1}) s.LoadMode(mode);
+  for (int k : {1, s.GetNbrImages(), 7}) s.LoadImage(k);
+  s.Next();
+}
+
 }  // namespace fuzzfiles

@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status = 0;
   def_uff* s = new def_uff(geometry.c_str(), modal.c_str(), status);
   if (status <= 1) {
-    for (int i = 0; i < 3; ++i) s->Next();
-    for (int mode : {2, 3, 0, 1}) s->LoadMode(mode);
-    for (int k : {1, s->GetNbrImages(), 7}) s->LoadImage(k);
-    s->Next();
+    fuzzfiles::WalkModes(*s);
   }
   delete s;
   return 0;

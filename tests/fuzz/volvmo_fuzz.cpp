@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status = 0;
   def_volvmo* s = new def_volvmo(vol.c_str(), status);
   if (status <= 3) {
-    for (int i = 0; i < 3; ++i) s->Next();
-    for (int mode : {2, 3, 0, 1}) s->LoadMode(mode);
-    for (int k : {1, s->GetNbrImages(), 7}) s->LoadImage(k);
-    s->Next();
+    fuzzfiles::WalkModes(*s);
   }
   // Destroyed through its own class: it is the most derived one.
   delete s;
