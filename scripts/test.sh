@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test (each stage's time is
 # printed at the end):
 #  1. build/: the programs and every test (GCC, warnings as errors), the
-#     whole CTest suite, one process per test (end-to-end tests included);
+#     whole CTest suite, one process per test (end-to-end tests included),
+#     but for the shell's tests: their program as one process, three times;
 #  2. build-san/: one Clang build with AddressSanitizer, UndefinedBehavior-
 #     Sanitizer and libFuzzer's coverage: the core, reader, export, framework
 #     and shell test programs, each run as one process in shuffled order;
@@ -35,7 +36,11 @@ for prog in oscivista oscivista-motif; do
     exit 1
   fi
 done
-stage "ctest (every test)" bash -c "cd build && ctest --output-on-failure -j$jobs --timeout 300"
+# The shell's tests run here as one process, shuffled, three times over (its
+# entries of one test each, label shell_alone, are a developer's finer tool:
+# 229 processes, each with its own GL context, for no test the whole-program
+# runs and the sanitizers' run below do not make).
+stage "ctest (every test)" bash -c "cd build && ctest --output-on-failure -j$jobs --timeout 300 -LE '^shell_alone\$'"
 
 # 2. The sanitizers: one build folder for the suites and the fuzz targets.
 CXX_CLANG="$(command -v clang++ || command -v clang++-14 || true)"

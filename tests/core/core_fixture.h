@@ -72,10 +72,14 @@ inline void FillScene(def_scene& s, const std::vector<Vec3>& nodes,
   }
 }
 
-inline std::unique_ptr<def_scene> MakeScene(const std::vector<Vec3>& nodes,
-                                            const std::vector<EdgeDef>& edges = {},
-                                            const std::vector<SideDef>& sides = {}) {
-  auto s = std::make_unique<def_scene>();
+// A scene of the base class alone, as the tests build them by hand; final, so
+// that deleting one through its own type is plainly sound.
+class PlainScene final : public def_scene {};
+
+inline std::unique_ptr<PlainScene> MakeScene(const std::vector<Vec3>& nodes,
+                                             const std::vector<EdgeDef>& edges = {},
+                                             const std::vector<SideDef>& sides = {}) {
+  auto s = std::make_unique<PlainScene>();
   FillScene(*s, nodes, edges, sides);
   s->quadric = NewSceneQuadric();
   return s;

@@ -22,7 +22,7 @@ using namespace coretest;
 namespace {
 
 // A small frame: columns, beams, braces, a floor, a wall and a roof.
-std::unique_ptr<def_scene> Frame3D() {
+std::unique_ptr<PlainScene> Frame3D() {
   std::vector<Vec3> nodes = {
       {-2, -1.5, 0}, {1, -1.5, 0}, {1, 1, 0}, {-2, 1, 0},                // ground
       {-2, -1.5, 2}, {1, -1.5, 2}, {1, 1, 2}, {-2, 1, 2}, {-0.5, -0.25, 2.8},  // top, ridge
@@ -42,7 +42,7 @@ std::unique_ptr<def_scene> Frame3D() {
 }
 
 // A plate of nx x ny nodes with its grid of edges and every other cell a side.
-std::unique_ptr<def_scene> Plate(int nx, int ny, double spacing) {
+std::unique_ptr<PlainScene> Plate(int nx, int ny, double spacing) {
   std::vector<Vec3> nodes;
   std::vector<EdgeDef> edges;
   std::vector<SideDef> sides;

@@ -18,7 +18,7 @@ namespace {
 
 // A frame of bays × bays columns and storeys floors, every floor a slab;
 // `unit` scales it (1: metres, 1000: millimetres), `at` moves it.
-std::unique_ptr<def_scene> Frame3D(int baysX, int baysY, int storeys, double bay, double storey,
+std::unique_ptr<PlainScene> Frame3D(int baysX, int baysY, int storeys, double bay, double storey,
                                    double unit, Vec3 at = {0, 0, 0}) {
   std::vector<Vec3> nodes;
   std::vector<EdgeDef> edges;
@@ -44,15 +44,15 @@ std::unique_ptr<def_scene> Frame3D(int baysX, int baysY, int storeys, double bay
 
 struct ModelCase {
   const char* name;
-  std::unique_ptr<def_scene> (*make)();
+  std::unique_ptr<PlainScene> (*make)();
   void (*view)();
 };
 
-std::unique_ptr<def_scene> Building() { return Frame3D(3, 2, 10, 5, 3, 1); }
-std::unique_ptr<def_scene> BuildingMm() { return Frame3D(3, 2, 10, 5, 3, 1000); }
-std::unique_ptr<def_scene> Tower() { return Frame3D(1, 1, 20, 2, 2, 1); }
-std::unique_ptr<def_scene> FarFrame() { return Frame3D(1, 1, 1, 1, 1, 1, {700, 700, 0}); }
-std::unique_ptr<def_scene> FlatPlate() { return Frame3D(4, 4, 0, 2.5, 1, 1); }
+std::unique_ptr<PlainScene> Building() { return Frame3D(3, 2, 10, 5, 3, 1); }
+std::unique_ptr<PlainScene> BuildingMm() { return Frame3D(3, 2, 10, 5, 3, 1000); }
+std::unique_ptr<PlainScene> Tower() { return Frame3D(1, 1, 20, 2, 2, 1); }
+std::unique_ptr<PlainScene> FarFrame() { return Frame3D(1, 1, 1, 1, 1, 1, {700, 700, 0}); }
+std::unique_ptr<PlainScene> FlatPlate() { return Frame3D(4, 4, 0, 2.5, 1, 1); }
 
 struct Canvas {
   const char* name;

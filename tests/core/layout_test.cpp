@@ -15,7 +15,7 @@ namespace {
 // two others are edge-on outside the picture. Each square has two halves of
 // different colours, split along the line that runs up the screen, so that
 // both the axis and the side it is seen from show.
-std::unique_ptr<def_scene> AxisSquares() {
+std::unique_ptr<PlainScene> AxisSquares() {
   const double a = 5, w = -3;
   return MakeScene(
       {

@@ -17,7 +17,7 @@ namespace {
 
 // A small portal frame: four columns, a beam ring, two braces, a floor slab
 // and a wall, in several colours.
-std::unique_ptr<def_scene> PortalFrame() {
+std::unique_ptr<PlainScene> PortalFrame() {
   std::vector<Vec3> nodes = {
       {-3, -2.5, 0},   {-1, -2.5, 0},   {-1, -1, 0},   {-3, -1, 0},    // ground
       {-3, -2.5, 1.5}, {-1, -2.5, 1.5}, {-1, -1, 1.5}, {-3, -1, 1.5},  // top
