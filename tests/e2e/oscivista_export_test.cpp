@@ -108,16 +108,13 @@ class ExportE2E : public ::testing::TestWithParam<Program> {
     return c;
   }
 
-  // The canvas once its picture holds still (two captures in a row agree).
-  Shot still() {
-    Shot last = s->capture(canvas);
-    bool ok = s->waitPixels(canvas, [&](const Shot& sh) {
-      bool same = differing(sh, last) == 0;
-      last = sh;
-      return same;
-    }, 5000);
-    EXPECT_TRUE(ok) << "the picture never held still";
-    return last;
+  // The canvas once it shows `expected` again (a dialog over it gone and its
+  // part of the picture back), or as it is when it never does (a failure
+  // saying `what`).
+  Shot showsAgain(const Shot& expected, const std::string& what) {
+    EXPECT_TRUE(s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, expected) == 0; }))
+        << what;
+    return s->capture(canvas);
   }
 
   // Waits until the file is in place (renamed there whole).
@@ -145,10 +142,11 @@ TEST_P(ExportE2E, SaveImageWritesTheCanvasAsShownAndSaveAnimationOnePeriod) {
   const std::string status = s->item(second).text;
   EXPECT_EQ(status.rfind("Modal - Freq(Hz)=", 0), 0u) << status;
   EXPECT_NE(status, s->item(modeText).text) << "mode 2 shows mode 1's frequency";
-  ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) {
-    return sh.countNot(Rect{0, 0, sh.width(), sh.height()}, kBlack) > sh.width() * sh.height() / 10;
-  })) << "the building was never drawn";
-  const Shot shown = still();
+  // The animation is stopped: the frame presented after mode 2's text is the
+  // picture that stays on screen.
+  const Shot shown = frameAfter(*s, canvas, lineOf(*s, second), "loading mode 2");
+  ASSERT_GT(shown.countNot(Rect{0, 0, shown.width(), shown.height()}, kBlack), shown.width() * shown.height() / 10)
+      << "the building was not drawn";
   shown.savePng(captureDir(GetParam()) + "/export-shown.png");
 
   // Save image: the proposed name, OK, the file equals the canvas.
@@ -161,8 +159,7 @@ TEST_P(ExportE2E, SaveImageWritesTheCanvasAsShownAndSaveAnimationOnePeriod) {
   ASSERT_TRUE(DecodePng(dir + "/building.png", image));
   EXPECT_EQ(image.width, canvas.w);
   EXPECT_EQ(image.height, canvas.h);
-  const Shot after = still();
-  EXPECT_EQ(differing(after, shown), 0) << "saving changed the picture on screen";
+  const Shot after = showsAgain(shown, "saving changed the picture on screen");
   EXPECT_EQ(differing(after, image), 0) << "the PNG is not the canvas as shown";
   toShot(image).savePng(captureDir(GetParam()) + "/export-saved-image.png");
 
@@ -192,7 +189,7 @@ TEST_P(ExportE2E, SaveImageWritesTheCanvasAsShownAndSaveAnimationOnePeriod) {
   for (size_t i = 1; i < gif.frames.size(); ++i)
     EXPECT_GT(DifferingPixels(gif.frames[i], gif.frames[i - 1]), 20) << "frame " << i;
   // Back where it was.
-  EXPECT_EQ(differing(still(), shown), 0) << "the picture did not come back after saving";
+  showsAgain(shown, "the picture did not come back after saving");
   EXPECT_EQ(listing(dir), (std::set<std::string>{"building.vol", "building.vmo", "building.van", "building.cfg",
                                                  "building.png", "building.gif"}));
 }
