@@ -278,6 +278,17 @@ void myCmdWindow::AfterModelChange() {
   ShowInfo(true);
 }
 
+// The notices of a .vol opening, in this order: the view file, the companion
+// file (its own text), the geometry, memory.
+void myCmdWindow::TellVolStatus(int status, const char* companionMissing) {
+  if (status == VOL_NO_CONFIG || status == VOL_NO_CONFIG_NO_COMPANION)
+    Notice("Configuration (cfg) file not found or not conform");
+  if (status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION) Notice(companionMissing);
+  if (status == VOL_GEOMETRY_MALFORMED || status == VOL_GEOMETRY_UNREADABLE)
+    Notice("Image (vol) file not found or corrupted");
+  if (status == VOL_NO_MEMORY) Notice("Memory allocation problems");
+}
+
 void myCmdWindow::OpenVolVan(const char* given) {
   std::string path = given ? given : "";
   int filterIndex = 0;
@@ -302,13 +313,7 @@ void myCmdWindow::OpenVolVan(const char* given) {
     SetString(CMD_STATUS, text);
   }
   AfterModelChange();
-  if (status == VOL_NO_CONFIG || status == VOL_NO_CONFIG_NO_COMPANION)
-    Notice("Configuration (cfg) file not found or not conform");
-  if (status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION)
-    Notice("Animation (van) file not found or corrupted");
-  if (status == VOL_GEOMETRY_MALFORMED || status == VOL_GEOMETRY_UNREADABLE)
-    Notice("Image (vol) file not found or corrupted");
-  if (status == VOL_NO_MEMORY) Notice("Memory allocation problems");
+  TellVolStatus(status, "Animation (van) file not found or corrupted");
 }
 
 void myCmdWindow::OpenVolVmo(const char* given) {
@@ -338,13 +343,7 @@ void myCmdWindow::OpenVolVmo(const char* given) {
       ShowModeText(s3->frequency, s3->damping);
   }
   AfterModelChange();
-  if (status == VOL_NO_CONFIG || status == VOL_NO_CONFIG_NO_COMPANION)
-    Notice("Configuration (cfg) file not found or not conform");
-  if (status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION)
-    Notice("Mode (vmo) file not found or corrupted");
-  if (status == VOL_GEOMETRY_MALFORMED || status == VOL_GEOMETRY_UNREADABLE)
-    Notice("Image (vol) file not found or corrupted");
-  if (status == VOL_NO_MEMORY) Notice("Memory allocation problems");
+  TellVolStatus(status, "Mode (vmo) file not found or corrupted");
 }
 
 // The universal geometry file can be opened for reading (a folder cannot).

@@ -62,6 +62,7 @@ class myCmdWindow : public vCmdWindow {
   bool ChooseFile(const char* caption, std::string& path, const char* const* filter,
                   int& filterIndex);
   void AfterModelChange();
+  void TellVolStatus(int status, const char* companionMissing);
   void ShowInfo(bool force = false);
   void LoadModeNumber(long n);
   void ModesCommand();
