@@ -95,3 +95,15 @@ bool ModeShapesFinite(const def_scene& s, const double* refPos, const double* re
   }
   return true;
 }
+
+def_modal::def_modal() : fileName{} {}
+
+def_modal::~def_modal() {
+  delete[] refPos;
+  delete[] realPos;
+  delete[] imagPos;
+}
+
+void def_modal::LoadImage(int k) { ModalLoadImage(*this, refPos, realPos, imagPos, ampMax, k); }
+
+void def_modal::Next() { ModalNext(*this, refPos, realPos, imagPos, ampMax); }

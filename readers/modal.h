@@ -3,6 +3,11 @@
 // of the mode is drawn as 5 % of the bounding-box diagonal.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "readers/file_reader.h"
+#include "readers/mode_list.h"
 #include "scene/scene.h"
 
 // Writes the shape of image k into s.nodes (every node, three axes).
@@ -18,3 +23,34 @@ void ModalNext(def_scene& s, const double* refPos, const double* realPos,
 // (a mode that would not is faulty). The bound used holds for every phase.
 bool ModeShapesFinite(const def_scene& s, const double* refPos, const double* realPos,
                       const double* imagPos, double ampMax);
+
+// Base of the modal scenes (mode file and universal file): the reference
+// shape, the current mode's real and imaginary shapes, its values, and the
+// animation of that mode. A modal scene is destroyed through its own final
+// class, never through this one (no virtual destructor).
+class def_modal : public def_scene {
+ public:
+  char fileName[200];
+  std::string fullName;  // see the concrete class: the path it reads its modes from is derived from it
+  double* refPos = nullptr;
+  double* realPos = nullptr;
+  double* imagPos = nullptr;
+  double ampMax = 1e-9;
+  float modeValue1 = 0.0f;
+  float modeValue2 = 0.0f;
+  float frequency = 0.0f;
+  float damping = 0.0f;
+  // The modal file the offsets of its modes were found in.
+  FileIdentity modeIdentity;
+
+  // MODE_LOADED, MODE_NOT_FOUND, MODE_UNREADABLE or (universal) MODE_INCONSISTENT.
+  virtual int LoadMode(int n) = 0;
+  // The modes of the scene's modal file, listed without loading any.
+  virtual std::vector<ModeSummary> ListModes() const = 0;
+  void LoadImage(int k) override;
+  void Next() override;
+
+ protected:
+  def_modal();
+  ~def_modal();
+};

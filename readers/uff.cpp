@@ -598,9 +598,7 @@ int ReadMode(def_uff& s, int n) {
 
 }  // namespace
 
-def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status)
-    : def_scene() {
-  fileName[0] = '\0';
+def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status) {
   WordTable table;
   if (table.words == nullptr) {
     status = UFF_NO_MEMORY;
@@ -620,13 +618,7 @@ void UffPrintFrequency(float frequency, float damping) {
   Out() << "freq=" << frequency << " amor=" << damping << '\n';
 }
 
-def_uff::~def_uff() {
-  delete[] dispAxes;
-  delete[] refPos;
-  delete[] realPos;
-  delete[] imagPos;
-  refPos = realPos = imagPos = nullptr;
-}
+def_uff::~def_uff() { delete[] dispAxes; }
 
 int def_uff::LoadMode(int n) {
   int result;
@@ -648,6 +640,4 @@ int def_uff::LoadMode(int n) {
   return result;
 }
 
-void def_uff::LoadImage(int k) { ModalLoadImage(*this, refPos, realPos, imagPos, ampMax, k); }
-
-void def_uff::Next() { ModalNext(*this, refPos, realPos, imagPos, ampMax); }
+std::vector<ModeSummary> def_uff::ListModes() const { return ListUffModes(fullName.c_str()); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "readers/file_reader.h"
+#include "readers/modal.h"
 #include "readers/status.h"
 #include "scene/scene.h"
 
@@ -20,22 +21,12 @@ struct UffModeOffset {
   long long end = -1;
 };
 
-class def_uff final : public def_scene {
+class def_uff final : public def_modal {
  public:
-  char fileName[200];
-  std::string fullName;  // the modal file's path; fileName holds its first 199 characters
-  double* refPos = nullptr;
-  double* realPos = nullptr;
-  double* imagPos = nullptr;
-  double ampMax = 1e-9;
-  float modeValue1 = 0.0f;
-  float modeValue2 = 0.0f;
-  float frequency = 0.0f;
-  float damping = 0.0f;
+  // fullName: the modal file's path.
   // Mode k's dataset is entry k - 1, found while modes were looked for;
   // usable only while the modal file is the one searched (modeIdentity).
   std::vector<UffModeOffset> modeOffsets;
-  FileIdentity modeIdentity;
   // lastOfName[i] != 0 when no later node has node i's name: mode records
   // usually follow the node order, and such a node is then found without a
   // search.
@@ -47,7 +38,6 @@ class def_uff final : public def_scene {
   def_uff(const char* geometryPath, const char* modalPath, int& status);
   ~def_uff();
   // 0 loaded, 1 no such mode / file, 2 malformed, 9 inconsistent flags.
-  int LoadMode(int n);
-  void LoadImage(int k) override;
-  void Next() override;
+  int LoadMode(int n) override;
+  std::vector<ModeSummary> ListModes() const override;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "readers/file_reader.h"
+#include "readers/modal.h"
 #include "readers/status.h"
 #include "scene/scene.h"
 
@@ -40,29 +41,18 @@ class def_volvan final : public def_scene {
 // must not be used.
 bool CountVanImages(def_volvan& s);
 
-class def_volvmo final : public def_scene {
+class def_volvmo final : public def_modal {
  public:
-  char fileName[200];
-  std::string fullName;  // the path without extension; fileName holds its first 199 characters
-  double* refPos = nullptr;
-  double* realPos = nullptr;
-  double* imagPos = nullptr;
-  double ampMax = 1e-9;
-  float modeValue1 = 0.0f;
-  float modeValue2 = 0.0f;
-  float frequency = 0.0f;
-  float damping = 0.0f;
+  // fullName: the geometry file's path without extension; the modes are in fullName + ".vmo".
   // Where modes start, found while modes were read: entry k - 1 is the
   // offset of mode k's header. Usable only while the file is the one read
   // (modeIdentity).
   std::vector<long long> modeOffsets;
-  FileIdentity modeIdentity;
 
   // status as def_volvan, with 2 meaning mode 1 could not be loaded.
   def_volvmo(const char* path, int& status);
-  ~def_volvmo();
+  ~def_volvmo() = default;
   // 0 loaded, 1 n < 1, 2 file missing or mode n incomplete/unreadable.
-  int LoadMode(int n);
-  void LoadImage(int k) override;
-  void Next() override;
+  int LoadMode(int n) override;
+  std::vector<ModeSummary> ListModes() const override;
 };

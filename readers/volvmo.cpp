@@ -96,8 +96,7 @@ int ReadMode(def_volvmo& s, int n) {
 
 }  // namespace
 
-def_volvmo::def_volvmo(const char* path, int& status)
-    : fileName{} {
+def_volvmo::def_volvmo(const char* path, int& status) {
   try {
     const ModalArrays arrays{&refPos, &realPos, &imagPos};
     status = ReadGeometry(*this, path, fileName, fullName, &arrays);
@@ -111,12 +110,6 @@ def_volvmo::def_volvmo(const char* path, int& status)
   }
 }
 
-def_volvmo::~def_volvmo() {
-  delete[] refPos;
-  delete[] realPos;
-  delete[] imagPos;
-}
-
 int def_volvmo::LoadMode(int n) {
   try {
     return ReadMode(*this, n);
@@ -126,6 +119,6 @@ int def_volvmo::LoadMode(int n) {
   }
 }
 
-void def_volvmo::LoadImage(int k) { ModalLoadImage(*this, refPos, realPos, imagPos, ampMax, k); }
-
-void def_volvmo::Next() { ModalNext(*this, refPos, realPos, imagPos, ampMax); }
+std::vector<ModeSummary> def_volvmo::ListModes() const {
+  return ListVmoModes((fullName + ".vmo").c_str(), nbrNodes, refPos);
+}

@@ -17,3 +17,6 @@ static_assert(std::is_final_v<def_uff>, "def_uff must be final");
 static_assert(std::is_base_of_v<def_scene, def_repere> && std::is_base_of_v<def_scene, def_volvan> &&
                   std::is_base_of_v<def_scene, def_volvmo> && std::is_base_of_v<def_scene, def_uff>,
               "every scene class derives from def_scene");
+static_assert(std::is_base_of_v<def_modal, def_volvmo> && std::is_base_of_v<def_modal, def_uff> &&
+                  std::is_abstract_v<def_modal> && !std::has_virtual_destructor_v<def_modal>,
+              "the modal scenes share one abstract base, destroyed through their own classes");
