@@ -93,6 +93,7 @@ class FileManager : public ::testing::TestWithParam<Installed> {
     ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas, marker));
   }
   void start(const std::vector<std::string>& argv) {
+    ASSERT_GE(argv.size(), 2u) << "no program and file to run";
     start(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), false);
   }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -29,7 +30,12 @@ struct Program {
   const char* name;   // the installed program
   const char* xclass; // its X resource class: its app-defaults file
 };
-const Program kPrograms[] = {{"oscivista", "Oscivista"}, {"oscivista-motif", "OscivistaMotif"}};
+const Program kPrograms[] = {
+    {"oscivista", "Oscivista"},
+#ifdef OSCIVISTA_MOTIF_INSTALLED
+    {"oscivista-motif", "OscivistaMotif"},
+#endif
+};
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 class Install : public ::testing::Test {
@@ -123,7 +129,7 @@ TEST_F(Install, DesktopEntriesPassTheCheckerAndHandTheFileToTheirProgram) {
     EXPECT_TRUE(fs::exists((*tree)("etc/X11/app-defaults/" + keys["StartupWMClass"]))) << keys["StartupWMClass"];
     EXPECT_EQ(keys["StartupWMClass"], p.xclass);
   }
-  EXPECT_EQ(names.size(), 2u) << "a user cannot tell the two entries apart";
+  EXPECT_EQ(names.size(), std::size(kPrograms)) << "a user cannot tell the entries apart";
 }
 
 TEST_F(Install, MimePackageIsValidAndTellsTheFileTypesApart) {

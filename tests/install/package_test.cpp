@@ -26,7 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kPrograms[] = {"oscivista", "oscivista-motif"};
+const char* const kPrograms[] = {
+    "oscivista",
+#ifdef OSCIVISTA_MOTIF_INSTALLED
+    "oscivista-motif",
+#endif
+};
 
 class Package : public ::testing::Test {
  protected:
@@ -101,7 +106,10 @@ TEST_F(Package, HoldsWhatTheInstallRulesInstallUnderUsrAndEtc) {
   EXPECT_EQ(files.count("/usr/share/oscivista/examples/building.vol"), 1u);
   // The X resources are kept as configuration.
   const Result conffiles = RunProgram({"dpkg-deb", "-I", *deb, "conffiles"});
-  EXPECT_EQ(conffiles.out, "/etc/X11/app-defaults/Oscivista\n/etc/X11/app-defaults/OscivistaMotif\n");
+  std::string appDefaults;
+  for (const std::string& f : files)
+    if (f.rfind("/etc/", 0) == 0) appDefaults += f + "\n";
+  EXPECT_EQ(conffiles.out, appDefaults);
 }
 
 // The alternatives of a Depends field, each a set of package names.
@@ -147,12 +155,20 @@ TEST_F(Package, DependsOnThePackageOfEverySharedLibraryTheProgramsLink) {
   }
   fs::remove_all(root);
   EXPECT_GE(libraries.size(), 10u);
+  // The package that holds each ("PACKAGE:ARCH: PATH" lines), as dpkg knows
+  // it: by the path it installed, under /lib or /usr/lib.
+  std::vector<std::string> query{"dpkg", "-S"};
   for (const std::string& lib : libraries) {
-    // The package that holds it (dpkg knows it by the path it installed).
-    Result owner = RunProgram({"dpkg", "-S", lib});
-    if (owner.status != 0) owner = RunProgram({"dpkg", "-S", "/usr" + lib});
-    ASSERT_EQ(owner.status, 0) << lib << ": " << owner.err;
-    const std::string package = owner.out.substr(0, owner.out.find_first_of(":,"));
+    query.push_back(lib);
+    query.push_back("/usr" + lib);
+  }
+  const Result owners = RunProgram(query);
+  for (const std::string& lib : libraries) {
+    size_t at = owners.out.find(": " + lib + "\n");
+    if (at == std::string::npos) at = owners.out.find(": /usr" + lib + "\n");
+    ASSERT_NE(at, std::string::npos) << lib << " belongs to no package: " << owners.err;
+    const size_t line = owners.out.rfind('\n', at) == std::string::npos ? 0 : owners.out.rfind('\n', at) + 1;
+    const std::string package = owners.out.substr(line, owners.out.find_first_of(":,", line) - line);
     bool declared = false;
     for (const auto& alternatives : depends) declared = declared || alternatives.count(package) > 0;
     EXPECT_TRUE(declared) << lib << " comes from " << package << ", which the package does not depend on: "
