@@ -33,7 +33,7 @@ const RGBA kEdge{128, 128, 128, 255};
 
 const int kSizes[] = {16, 32, 48, 64, 128, 256};
 
-// The picture in icon pixels: one icon, or four in two rows.
+// The picture in icon pixels.
 struct Grid {
   int side = 0;
   std::vector<RGBA> px;  // side * side; alpha 0 where an icon is transparent
@@ -43,11 +43,11 @@ struct Grid {
 // One icon as it is, or four in two rows: each without its outer ring of
 // pixels (blank in the icons chosen), a pixel from the edge and two apart.
 Grid Compose(const std::vector<const vIcon*>& icons) {
+  const bool four = icons.size() > 1;
   Grid g;
-  g.side = 16;
-  g.px.assign((size_t)g.side * g.side * (icons.size() > 1 ? 4 : 1), RGBA{});
-  if (icons.size() > 1) g.side = 32;
-  const int crop = icons.size() > 1 ? 1 : 0, cell = 16 - 2 * crop;
+  g.side = four ? 32 : 16;
+  g.px.assign((size_t)g.side * g.side, RGBA{});
+  const int crop = four ? 1 : 0, cell = 16 - 2 * crop;
   for (size_t i = 0; i < icons.size(); ++i) {
     const int ox = crop + (int)(i % 2) * (cell + 2 * crop), oy = crop + (int)(i / 2) * (cell + 2 * crop);
     for (int y = 0; y < cell; ++y)
