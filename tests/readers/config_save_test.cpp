@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model_text.h"
+#include "scratch.h"
 #include "view/camera.h"
 #include "view/config.h"
 
@@ -50,7 +51,7 @@ namespace fs = std::filesystem;
 class ConfigSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ovfiles::FreshScratch(OV_READERS_SCRATCH);
+    dir_ = ovfiles::TestScratch().path();
     _DIST = 5000.0f;
     g_syncs.clear();
     g_watched.clear();

@@ -37,11 +37,7 @@ std::vector<GeoCase> Cases() {
   const std::string huge(5000, 'x');
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
-  std::string crlf;
-  for (char c : std::string(ovtest::FrameVol())) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
+  const std::string crlf = ovfiles::WithCrlf(ovtest::FrameVol());
   return {
       {"frame", ovtest::FrameVol(), 0, 3, 2, 1},
       {"crlf", crlf, 0, 3, 2, 1},

@@ -255,15 +255,6 @@ std::string Modes(int count, const char* eol = "\n") {
   return s;
 }
 
-std::string Crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // The mode with its third identification record a line "-1": the dataset
 // is read on past it, while a search takes it for the dataset's end.
 std::string HeaderDelimiter(std::string mode) {
@@ -277,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"GeometryFirst", kGeometry + Modes(5)},
                       OrderCase{"ModesBeforeTheGeometry", Modes(5) + kGeometry},
                       OrderCase{"ModesAroundTheGeometry", Modes(2) + kGeometry + Modes(3)},
-                      OrderCase{"Crlf", Crlf(kGeometry + Modes(5))},
+                      OrderCase{"Crlf", ovfiles::WithCrlf(kGeometry + Modes(5))},
                       OrderCase{"LastModeUnclosed", kGeometry + Modes(4) + Mode("9.5", 0.3).substr(0, 120)},
                       OrderCase{"DelimiterAmongTheHeaderRecords",
                                 kGeometry + Modes(1) + HeaderDelimiter(Mode("7.5", 0.07)) + Modes(3)},

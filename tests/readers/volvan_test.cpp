@@ -61,11 +61,7 @@ void ImageCount::Check(const CountCase& c) {
 }
 
 std::vector<CountCase> CountCases() {
-  std::string crlf;
-  for (char c : Images(3)) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
+  const std::string crlf = ovfiles::WithCrlf(Images(3));
   std::string bad = Images(4);
   bad.replace(bad.find("0.3"), 3, "x.3");
   std::string garbage;
