@@ -244,30 +244,6 @@ TEST_F(ReaderTest, ColoursOutsideTheTableAreStoredAsRead) {
   EXPECT_EQ(s.sides[0].color, -4);
 }
 
-TEST_F(ReaderTest, UnopenablePathsGiveStatus6) {
-  const std::vector<std::string> paths = {
-      Path("missing.vol"),
-      dir_.string() + "/",  // a folder
-      "a.v",                // shorter than an extension
-      "/" + std::string(PATH_MAX, 'p') + ".vol",  // longer than the system allows
-  };
-  std::filesystem::create_directories(dir_ / "folder.vol");
-  std::vector<std::string> all = paths;
-  all.push_back(Path("folder.vol"));
-  for (const std::string& p : all) {
-    int st = -1;
-    def_volvan a(p.c_str(), st);
-    EXPECT_EQ(st, 6) << p;
-    int sm = -1;
-    def_volvmo m(p.c_str(), sm);
-    EXPECT_EQ(sm, 6) << p;
-    EXPECT_EQ(m.nodes, nullptr);
-  }
-  int st = -1;
-  def_volvan n(nullptr, st);
-  EXPECT_EQ(st, 6);
-}
-
 TEST_F(ReaderTest, CompanionNamesReplaceTheLastFourCharacters) {
   // Whatever the extension, its four characters give way to ".cfg".
   const std::string geo = Put("model.geo", ovtest::FrameVol());

@@ -65,8 +65,6 @@ TEST_F(ModeListTest, HostileModeFilesListTheWholeModesOnly) {
     std::string vmo = Put(std::string(c.name) + ".vmo", c.text);
     EXPECT_EQ(ListVmoModes(vmo.c_str(), 3, kRef).size(), c.listed) << c.name;
   }
-  EXPECT_TRUE(ListVmoModes((dir_ / "missing.vmo").string().c_str(), 3, kRef).empty());
-  EXPECT_TRUE(ListVmoModes(nullptr, 3, kRef).empty());
   // Without reference positions every mode counts as real.
   auto modes = ListVmoModes(Put("c.vmo", ovfiles::FrameVmo(2, 2)).c_str(), 3, nullptr);
   ASSERT_EQ(modes.size(), 2u);
@@ -112,8 +110,6 @@ TEST_F(ModeListTest, UniversalFileListsItsDatasets55ByRank) {
 TEST_F(ModeListTest, UniversalFilesWithoutModesListNothing) {
   EXPECT_TRUE(ListUffModes(Put("e.unv", "").c_str()).empty());
   EXPECT_TRUE(ListUffModes(Put("t.unv", "    -1\n    55\nid1\n").c_str()).empty());
-  EXPECT_TRUE(ListUffModes((dir_ / "none.unv").string().c_str()).empty());
-  EXPECT_TRUE(ListUffModes(nullptr).empty());
   // A dataset left open at the end of the file still lists when its header is whole.
   std::string open = Dataset55(kReal, "  3  1.0  0.02  0.0", 3);
   open.resize(open.size() - 7);

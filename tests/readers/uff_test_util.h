@@ -1,5 +1,5 @@
-// Helpers of the universal-file tests: scratch files, captured standard
-// output, and the five-node model the tests build on.
+// Helpers of the universal-file tests: scratch files, the files of data/uff,
+// captured standard output, and scenes built with what they printed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,25 +24,13 @@ inline std::string Put(const std::string& name, const std::string& content) {
 
 inline std::string Fixture(const std::string& name) { return std::string(UFF_TEST_DATA) + "/" + name; }
 
-// The datasets, as every test program writes them.
+// The datasets and the five-node model, as every test program writes them.
 inline constexpr auto& Node = ovfiles::UffNode;
 using ovfiles::Dataset15;
 using ovfiles::Dataset55;
 using ovfiles::Dataset82;
-
-// Nodes labelled 1 to 5 along x, and a sixth off the line.
-inline std::string FiveNodes() {
-  return Dataset15(Node(1, 0, 0, 0) + Node(2, 1, 0, 0) + Node(3, 2, 0, 0) + Node(4, 3, 0, 0) +
-                   Node(5, 4, 0, 0));
-}
-
-// A real mode of the five nodes: node i moves by 0.1 * i along z.
-inline std::string RealMode(const std::string& record8 = "1.25E+01 1.0 2.0E-02 0.0") {
-  std::string records;
-  for (int i = 1; i <= 5; ++i)
-    records += std::to_string(i) + "\n0.0 0.0 " + std::to_string(0.1 * i) + "\n";
-  return Dataset55("1 2 2 8 2 3", record8, records);
-}
+using ovfiles::FiveNodes;
+using ovfiles::RealMode;
 
 // Runs f with standard output captured; returns what it printed.
 template <typename F>

@@ -100,6 +100,19 @@ inline std::string Dataset55(const std::string& record6, const std::string& reco
          "    -1\n";
 }
 
+// Five nodes labelled 1 to 5 along x.
+inline std::string FiveNodes() {
+  return Dataset15(UffNode(1, 0, 0, 0) + UffNode(2, 1, 0, 0) + UffNode(3, 2, 0, 0) + UffNode(4, 3, 0, 0) +
+                   UffNode(5, 4, 0, 0));
+}
+
+// A real mode of the five nodes: node i moves by 0.1 * i along z.
+inline std::string RealMode(const std::string& record8 = "1.25E+01 1.0 2.0E-02 0.0") {
+  std::string records;
+  for (int i = 1; i <= 5; ++i) records += std::to_string(i) + "\n0.0 0.0 " + std::to_string(0.1 * i) + "\n";
+  return Dataset55("1 2 2 8 2 3", record8, records);
+}
+
 // Geometry of three nodes at (0,0,0), (1,0,0), (0,1,0) (dataset 15, colour
 // 1) and the trace line 1 2 3 (dataset 82); without the nodes, 82 alone.
 inline std::string UniversalGeometry(bool withNodes = true) {
