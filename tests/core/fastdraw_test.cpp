@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "png_writer.h"
+#include "picture_png.h"
 #include "readers/modal.h"
 #include "view/navigation.h"
 
