@@ -44,8 +44,9 @@ enum class ModelRole {
   // The model the program shows: it lives in s2, s3 or s4 and scene slot 1,
   // its path in nomfichiervol; opening it fits the marker and the view.
   Shown,
-  // A model kept beside the shown one: its scene and path are its own, and
-  // opening or closing it touches no global state.
+  // A model kept beside the shown one: its scene and path are its own; it
+  // is never installed (the scene list, the marker and the view are left
+  // alone) and destroyed with its object.
   Compared,
 };
 
@@ -111,10 +112,10 @@ class OpenModel {
   int ModeCount() const;
 
   // The first status field right after the opening: the image count of an
-  // animation, the mode's frequency and damping or "Modal - No mode".
+  // animation, else the mode text.
   std::string StatusText() const;
-  // The mode's frequency and damping, or "Modal - No mode" when no mode is
-  // shown (an animation shows none).
+  // The mode's frequency and damping, or that no mode is shown (an
+  // animation shows none).
   std::string ModeText() const;
   // What the second status field shows: image or mode shown and how many
   // there are; empty without a model.
