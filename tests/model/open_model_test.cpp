@@ -52,6 +52,33 @@ class OpenModelTest : public coretest::GLFixture {
     return b;
   }
 
+  // What the model shown has put in place: the globals, the marker and the view.
+  struct ShownState {
+    const def_scene *van, *vmo, *uff, *slot1;
+    int scenes;
+    std::string path, pathFull;
+    float marker, centreX, width;
+    double nodeRadius;
+  };
+  ShownState Shown() const {
+    return {s2, s3, s4, SCENE[1], n_scene, nomfichiervol, nomfichiervolFull, MarkerSize(), _CENTER_X,
+            _LARGEUR, NodeRadius};
+  }
+  void ExpectShownAsBefore(const ShownState& b) const {
+    const ShownState now = Shown();
+    EXPECT_EQ(now.van, b.van);
+    EXPECT_EQ(now.vmo, b.vmo);
+    EXPECT_EQ(now.uff, b.uff);
+    EXPECT_EQ(now.scenes, b.scenes);
+    EXPECT_EQ(now.slot1, b.slot1);
+    EXPECT_EQ(now.path, b.path);
+    EXPECT_EQ(now.pathFull, b.pathFull);
+    EXPECT_EQ(now.marker, b.marker);
+    EXPECT_EQ(now.centreX, b.centreX);
+    EXPECT_EQ(now.width, b.width);
+    EXPECT_EQ(now.nodeRadius, b.nodeRadius);
+  }
+
   // A frame with its animation, modes and view file, each only if asked.
   std::string Frame(const std::string& name, bool van, bool vmo, bool cfg) {
     if (van) dir.write(name + ".van", FrameVan(3));
@@ -189,10 +216,9 @@ TEST_F(OpenModelTest, ModalFileProblemsAreTheModalFiles) {
 TEST_F(OpenModelTest, FailedOpeningKeepsTheModelShownAndTheGlobals) {
   const std::string frame = Frame("frame", true, false, false);
   ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, frame)).outcome, OpenResult::Opened);
-  def_volvan* open = s2;
-  const float marker = MarkerSize();
-  const double radius = NodeRadius;
-  const float centre = _CENTER_X, width = _LARGEUR;
+  const ShownState before = Shown();
+  ASSERT_NE(before.van, nullptr);
+  ASSERT_EQ(before.path, frame);
   const std::string info = shown.InfoText();
 
   dir.write("bad.vol", "bad\n0 nodes\n");
@@ -205,17 +231,8 @@ TEST_F(OpenModelTest, FailedOpeningKeepsTheModelShownAndTheGlobals) {
   for (const ModelFiles& f : failing) {
     SCOPED_TRACE(f.geometry);
     EXPECT_EQ(shown.Open(f).outcome, OpenResult::Refused);
-    EXPECT_EQ(s2, open);
-    EXPECT_EQ(s3, nullptr);
-    EXPECT_EQ(s4, nullptr);
-    EXPECT_EQ(n_scene, 2);
-    EXPECT_EQ(SCENE[1], static_cast<def_scene*>(open));
-    EXPECT_EQ(std::string(nomfichiervol), frame);
+    ExpectShownAsBefore(before);
     EXPECT_EQ(shown.Path(), frame);
-    EXPECT_EQ(MarkerSize(), marker);
-    EXPECT_EQ(NodeRadius, radius);
-    EXPECT_EQ(_CENTER_X, centre);
-    EXPECT_EQ(_LARGEUR, width);
     EXPECT_EQ(shown.InfoText(), info);
   }
 }
@@ -348,9 +365,7 @@ TEST_F(OpenModelTest, LoadModeWithoutAModalModelTellsNothing) {
 TEST_F(OpenModelTest, ComparedModelLeavesTheShownOneAndItsFittingAlone) {
   const std::string a = Frame("a", true, false, true);
   ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, a)).outcome, OpenResult::Opened);
-  def_volvan* open = s2;
-  const float marker = MarkerSize();
-  const float centre = _CENTER_X;
+  const ShownState before = Shown();
   {
     OpenModel compared(ModelRole::Compared);
     const std::string b = Frame("b", false, true, false);
@@ -362,18 +377,10 @@ TEST_F(OpenModelTest, ComparedModelLeavesTheShownOneAndItsFittingAlone) {
     // Replaced by a model of another kind, still apart from the shown one.
     ASSERT_EQ(compared.Open(Universal(kGeometry, kModes)).outcome, OpenResult::Opened);
     EXPECT_EQ(compared.Kind(), ModelKind::Universal);
-    EXPECT_EQ(s2, open);
-    EXPECT_EQ(s3, nullptr);
-    EXPECT_EQ(s4, nullptr);
-    EXPECT_EQ(n_scene, 2);
-    EXPECT_EQ(SCENE[1], static_cast<def_scene*>(open));
-    EXPECT_EQ(std::string(nomfichiervol), a);
-    EXPECT_EQ(MarkerSize(), marker);
-    EXPECT_EQ(_CENTER_X, centre);
+    ExpectShownAsBefore(before);
   }
   // Gone with its object; the shown model stays.
-  EXPECT_EQ(s2, open);
-  EXPECT_EQ(n_scene, 2);
+  ExpectShownAsBefore(before);
   EXPECT_EQ(shown.Path(), a);
 }
 
