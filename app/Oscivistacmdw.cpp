@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "app/Oscivista.h"
@@ -192,13 +190,14 @@ void myCmdWindow::AfterModelChange() {
 }
 
 void myCmdWindow::OpenCommand(ModelKind kind) {
-  static const char* const* const filters[] = {filterVolVan, filterVolVmo, filterUniversal};
   const bool universal = kind == ModelKind::Universal;
+  const char* const* filter = universal                        ? filterUniversal
+                              : kind == ModelKind::Animation ? filterVolVan
+                                                             : filterVolVmo;
   ModelFiles files;
   files.kind = kind;
   int filterIndex = 0;
-  if (!ChooseFile(universal ? "Open geometry file" : "Open file", files.geometry,
-                  filters[static_cast<int>(kind)], filterIndex) ||
+  if (!ChooseFile(universal ? "Open geometry file" : "Open file", files.geometry, filter, filterIndex) ||
       !GeometryAccepted(files))
     return;
   // The modal file's selection starts on the geometry file and on the

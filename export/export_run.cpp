@@ -1,10 +1,10 @@
 // The program's --export: see export_run.h.
 #include "export/export_run.h"
 
-#include <cmath>
-#include <memory>
+#include <cctype>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "export/frames.h"
 #include "export/gif_file.h"
