@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Oscivistacmdw.h"
-#include "export/cmdline.h"
+#include "app/cmdline.h"
 #include "export/export_run.h"
 
 const char* const OSCIVISTA_DEFAULT_TITLE =
@@ -74,7 +74,8 @@ int myApp::BeforeDisplay(int argc, char** argv) {
     std::fflush(stdout);
     return PROGRAM_DONE;
   }
-  if (!cl.exportPath.empty()) return RunExport(cl, program, stderr);
+  if (!cl.exportPath.empty())
+    return RunExport(ExportRequestOf(cl), program, stderr) ? PROGRAM_DONE : PROGRAM_FAILED;
   return PROGRAM_GOES_ON;
 }
 

@@ -1,5 +1,5 @@
 // Reading the command line: see cmdline.h.
-#include "export/cmdline.h"
+#include "app/cmdline.h"
 
 #include <cerrno>
 #include <cctype>
@@ -365,4 +365,30 @@ std::string UsageText(const char* program) {
 
 std::string VersionText(const char* program) {
   return std::string(program ? program : "oscivista") + " " OSCIVISTA_VERSION "\n";
+}
+
+ModelFiles ModelFilesOf(const CommandLine& cl) {
+  ModelFiles files;
+  files.geometry = cl.model;
+  if (ModelTypeOf(cl.model) == UniversalModel) {
+    files.kind = ModelKind::Universal;
+    files.modal = cl.modal.empty() ? cl.model : cl.modal;
+  } else {
+    files.kind = cl.kind == CommandLine::ModesKind ? ModelKind::ModeFile : ModelKind::Animation;
+  }
+  return files;
+}
+
+ExportRequest ExportRequestOf(const CommandLine& cl) {
+  ExportRequest r;
+  r.config = cl.config;
+  r.model = ModelFilesOf(cl);
+  r.mode = cl.mode;
+  r.path = cl.exportPath;
+  r.width = cl.width;
+  r.height = cl.height;
+  r.view = cl.view;
+  r.firstImage = cl.firstImage;
+  r.lastImage = cl.lastImage;
+  return r;
 }

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "export/export_run.h"
+#include "model/open_model.h"
+
 struct CommandLine {
   enum Kind { DefaultKind, AnimationKind, ModesKind };
 
@@ -71,9 +74,8 @@ std::string VersionText(const char* program);
 // The last part of argv[0].
 const char* ProgramName(const char* argv0);
 
-// Picture size of an export when --size is not given: the main window's
-// canvas at its start-up size.
-constexpr int kDefaultExportWidth = 700;
-constexpr int kDefaultExportHeight = 409;
-// Largest side of an exported picture.
-constexpr int kMaxExportSide = 8192;
+// The files of the model a command line names (a fitting one, with a model),
+// opened as the File menu opens them.
+ModelFiles ModelFilesOf(const CommandLine& cl);
+// What --export draws and where.
+ExportRequest ExportRequestOf(const CommandLine& cl);
