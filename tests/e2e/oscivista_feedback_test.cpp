@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -54,8 +55,9 @@ class Feedback : public ::testing::TestWithParam<Program> {
 
   // The program traces its commands and its state (-vDebug 0x0422): what
   // did not happen is checked once later commands have run (sync).
-  void start() {
-    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-vDebug", "0x0422"}, dir);
+  void start(const std::string& cwd = "") {
+    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-vDebug", "0x0422"},
+                                  cwd.empty() ? dir : cwd);
     ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
 
@@ -268,6 +270,70 @@ TEST_P(Feedback, TooLongANameInTheFileSelectorIsTold) {
   EXPECT_EQ(s->item(c).text.compare(0, 18, "File Select cancel"), 0) << "the selector closed before Cancel: "
                                                                      << s->item(c).text;
   EXPECT_EQ(lastString(kStatus), "");
+}
+
+// A folder `length` characters long below `root`, made of names the system
+// allows (at most 250 characters each).
+std::string deepFolder(const std::string& root, size_t length) {
+  std::string path = root;
+  while (path.size() < length) {
+    size_t name = std::min<size_t>(250, length - path.size() - 1);
+    path += "/" + std::string(name, 'd');
+    fs::create_directory(path);
+  }
+  return path;
+}
+
+// The selector gives back a path the program can open, at most as long as
+// the program allows (the system's limit here). A name typed in a folder
+// below the current one, whose whole path is longer, comes back as a path
+// from the current folder: the file the user chose is the one opened.
+TEST_P(Feedback, TypedNameWhosePathIsTooLongComesBackFromTheCurrentFolder) {
+  const size_t limit = PATH_MAX - 1;
+  const std::string current = deepFolder(dir, limit - 10);
+  const std::string chosen = "sub/building.vol";
+  ASSERT_GT(current.size() + 1 + chosen.size(), limit);
+  // The files are out of reach of whole paths: made from the folder itself.
+  struct InFolder {
+    explicit InFolder(const std::string& d) : back(fs::current_path()) { fs::current_path(d); }
+    ~InFolder() { fs::current_path(back); }
+    fs::path back;
+  };
+  {
+    InFolder in(current);
+    fs::create_directory("sub");
+    for (const char* f : {"building.vol", "building.van", "building.cfg"}) fs::copy_file(dir + "/" + f, std::string("sub/") + f);
+  }
+  struct Remove {
+    ~Remove() {
+      InFolder in(folder);
+      fs::remove_all("sub");
+    }
+    std::string folder;
+  } remove{current};
+
+  start(current);
+  int m = s->mark();
+  chooseMenu(kMenuFile, kOpenAnim);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0) << "no file selector";
+  EXPECT_EQ(s->find("item", "folder")->text, current);
+  Rect field = s->find("item", "field")->r;
+  Rect ok = s->find("item", "ok")->r;
+  s->move(field.cx(), field.cy());
+  s->type("sub");
+  m = s->mark();
+  s->click(ok);
+  ASSERT_GE(s->waitItem("ready", "list", m), 0) << "the selector did not show the folder typed";
+  s->click(field);  // OK took the keyboard (Motif)
+  s->type("building.vol");
+  m = s->mark();
+  s->click(ok);
+  int closed = s->waitItem("closed", "File Select", m);
+  ASSERT_GE(closed, 0) << "the selector did not close";
+  EXPECT_EQ(s->item(closed).text, "File Select ok 0 " + chosen);
+  EXPECT_EQ(stringAfter(kStatus, closed), "Anim - Number of images= 250") << "not the file chosen";
+  expectNoDialog(*s, closed, kLoop);
+  s.reset();
 }
 
 // --- Workflows ---------------------------------------------------------------------------
