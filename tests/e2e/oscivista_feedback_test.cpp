@@ -30,7 +30,7 @@ enum {
   kOpenAnim = 32101, kOpenModal = 102, kOpenUniversal = 103, kSaveConfig = 32103, kClose = 32109,
   kModes = 153,
   kZoomIn = 105, kMarkerBigger = 116, kStartStop = 107, kNext = 108, kSpeed = 148, kLoop = 151,
-  kStatus = 152, kInfo = 154,
+  kShowNodes = 112, kStatus = 152, kInfo = 154,
 };
 
 bool isDark(RGB p) { return p.r + p.g + p.b < 150; }
@@ -55,9 +55,10 @@ class Feedback : public ::testing::TestWithParam<Program> {
 
   // The program traces its commands and its state (-vDebug 0x0422): what
   // did not happen is checked once later commands have run (sync).
-  void start(const std::string& cwd = "") {
-    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-vDebug", "0x0422"},
-                                  cwd.empty() ? dir : cwd);
+  void start(const std::string& cwd = "", const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"-vDebug", "0x0422"};
+    args.insert(args.end(), more.begin(), more.end());
+    s = std::make_unique<Session>(GetParam().exe, args, cwd.empty() ? dir : cwd);
     ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
 
@@ -222,6 +223,67 @@ TEST_P(Feedback, StatusFieldRegainsItsWidthAfterAShrinkAndAGrow) {
   }, 8000);
   save(s->capture(Rect{0, 0, 700, 550}), "status-after-shrink-and-grow");
   EXPECT_TRUE(same) << "the status text ends at " << rightmostDark(after) << ", not " << textEnd;
+}
+
+// The first frame after a resize fills the new canvas, the model in it as a
+// redraw at that size shows it: no band of the window's face beside it, no
+// model cut at its old place. A shrink brings no expose, so that first frame
+// stays on screen until the next action.
+TEST_P(Feedback, TheFirstFrameAfterAResizeFillsTheNewCanvas) {
+  ASSERT_NO_FATAL_FAILURE(start("", {"building.vol"}));
+  ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return lit(sh) > sh.width() * sh.height() / 12; }))
+      << "the building was not drawn";
+  Window w = s->findWindow("Oscivista 1.3.1 - ");
+  ASSERT_NE(w, 0u);
+  const Item* window = s->find("window");
+  ASSERT_NE(window, nullptr);
+  struct Size {
+    const char* name;
+    int width, height;
+  };
+  const Size sizes[] = {{"smaller", 600, 470}, {"larger", 900, 720}, {"wide and low", 980, 500}};
+  // Ticks 201 ms apart (speed 0): each frame stays on the screen long enough
+  // to be looked at before the next tick could present another.
+  Rect speed = control(kSpeed);
+  dragSlider(*s, tk, speed, speed.x + speed.w - 8, speed.x - 60);
+  ASSERT_TRUE(s->waitPixels(speed, [&](const Shot& sh) {
+    Rect thumb = tk.thumb(sh);
+    return thumb.w > 3 && thumb.x <= 3;
+  }, 5000)) << "the speed did not go to 0";
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.name);
+    ASSERT_TRUE(sync()) << "the program did not settle";  // at the start size
+    int from = s->lineMark();
+    XResizeWindow(s->dpy(), w, (unsigned)size.width, (unsigned)size.height);
+    XSync(s->dpy(), False);
+    // The bars keep their height and follow the bottom edge: the canvas
+    // takes all the change.
+    const int dy = size.height - window->r.h;
+    Rect now{canvas.x, canvas.y, size.width, canvas.h + dy};
+    Shot first = frameAfter(*s, now, from, "the resize");
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    save(first, "first-frame-after-resize-to-" + name);
+    save(s->capture(Rect{0, 0, size.width, size.height}), "window-after-resize-to-" + name);
+    EXPECT_EQ(first.countWhere(Rect{0, 0, first.width(), first.height()}, [](RGB p) { return p == kFace; }), 0)
+        << "the window's face shows in the canvas";
+    // The same picture drawn again at this size: nodes off and on.
+    int again = -1;
+    for (int k = 0; k < 2; ++k) {
+      Rect nodes = control(kShowNodes);
+      nodes.y += dy;
+      int before = s->lineMark();
+      s->click(nodes);
+      again = s->waitLine(commandLine(kShowNodes), before);
+      ASSERT_GE(again, 0) << "Show nodes did not arrive";
+    }
+    Shot redrawn = frameAfter(*s, now, again, "the second Show nodes");
+    EXPECT_EQ(differing(first, redrawn), 0) << "the first frame is not the picture of the new size";
+    from = s->lineMark();
+    XResizeWindow(s->dpy(), w, (unsigned)window->r.w, (unsigned)window->r.h);
+    XSync(s->dpy(), False);
+    ASSERT_GE(s->waitLine("vlayout frame ", from), 0) << "no frame after the window took its start size again";
+    if (HasFailure()) break;
+  }
 }
 
 // Dragged past its left end, the speed thumb sits at the left end (value 0).
