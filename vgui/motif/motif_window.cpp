@@ -197,5 +197,5 @@ void vPlatWindow::release() {
   forgetMenus(this);
   if (!shell) return;
   XtRemoveEventHandler(shell, StructureNotifyMask, False, windowMapped, this);
-  XmRemoveWMProtocolCallback(shell, app().wmDelete, windowCloseRequested, (XtPointer)owner);
+  XmRemoveWMProtocolCallback(shell, app().wmDelete, windowCloseRequested, (XtPointer)static_cast<vWindow*>(owner));
 }
