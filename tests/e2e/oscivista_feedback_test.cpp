@@ -204,7 +204,14 @@ TEST_P(Feedback, StartStopKeepsItsFaceAfterTheLastImage) {
 TEST_P(Feedback, StatusFieldRegainsItsWidthAfterAShrinkAndAGrow) {
   start();
   Rect field = control(kStatus);
+  // The status bar paints on its own exposure, which may come after the
+  // canvas's first frame: its text, once two captures agree.
   Shot before = s->capture(field);
+  s->waitPixels(field, [&](const Shot& sh) {
+    const bool same = differing(sh, before) == 0;
+    before = sh;
+    return same && rightmostDark(sh) > 90;
+  }, 5000);
   int textEnd = rightmostDark(before);
   ASSERT_GT(textEnd, 90) << "\"No application yet\" is not shown whole at start";
   Window w = s->findWindow("Oscivista 1.3.1 - ");
