@@ -11,9 +11,10 @@
 //      face of their own), sliders (Scrollbar), labels, spacers, spinners
 //      (a text between two arrow buttons), status fields; tooltips of our own.
 //  [X] Modal dialogs in transient shells with an exclusive grab (timers go
-//      on): table dialogs (Return presses the default button, Escape cancels,
-//      arrows step the spinner), notice, reply, list, and a file selector of
-//      our own (folders first, Up, the caller's filters in turn, a path field).
+//      on): table dialogs (Return presses the default button, Escape the
+//      Cancel button if there is one, arrows step the spinner), notice,
+//      reply, list, and a file selector of our own (folders first, Up, the
+//      caller's filters in turn, a path field).
 // Missing:
 //  [ ] Menu entries follow only the table they were built from: later changes
 //      of an entry's sensitivity or check mark are not shown; no check marks.

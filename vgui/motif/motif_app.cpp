@@ -11,11 +11,11 @@
 //      tool tips.
 //  [X] Modal dialogs, full-application modal (timers go on): table dialogs in
 //      an XmForm (Return presses the default button, Escape the Cancel
-//      button, arrows step the spinner), message and prompt dialogs for
-//      notice and reply, a selection box for the list, and the file
-//      selection box with our own listing (folders first, patterns such as
-//      "*.unv;*.uff" matched one by one) and the caller's filters in an
-//      option menu.
+//      button, else the default one, arrows step the spinner), message and
+//      prompt dialogs for notice and reply, a selection box for the list,
+//      and the file selection box with our own listing (folders first,
+//      patterns such as "*.unv;*.uff" matched one by one) and the caller's
+//      filters in an option menu.
 // Missing:
 //  [ ] Menu entries follow only the table they were built from: later changes
 //      of an entry's sensitivity or check mark are not shown; no check marks.

@@ -12,8 +12,9 @@
 //  [X] GL canvases: an RGBA visual, double-buffered with a depth buffer, else
 //      single-buffered; X errors of GLX caught (the canvas goes on without
 //      GL); the frame kept between presents (framebuffer blit, OpenGL 3.0 or
-//      ARB_framebuffer_object); a resize takes the new size before drawing;
-//      buttons 1 to 3, drags and the wheel on the canvas.
+//      ARB_framebuffer_object); a GLX window made again at each resize, so
+//      that the first frame after it has the new size; buttons 1 to 3,
+//      drags and the wheel on the canvas.
 //  [X] File selector paths: patterns, listing order, the path given back
 //      (from the current directory when the full path is too long) and why a
 //      name is refused.
