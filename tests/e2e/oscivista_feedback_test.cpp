@@ -1,9 +1,10 @@
 // End-to-end tests of what both programs show and keep: tooltips at the size
 // of their text, the Start/Stop face after the last image, the status field
-// after a shrink and a grow, the speed thumb at its left end, too-long names
-// in the file selector, a failed open that keeps the model, the title and the
-// second status field, and the list of modes. Every test runs on each
-// program built (names end in /athena, /motif).
+// after a shrink and a grow, the first frame after a resize, the speed thumb
+// at its left end, too-long names and paths in the file selector, a failed
+// open that keeps the model, the title and the second status field, and the
+// list of modes. Every test runs on each program built (names end in
+// /athena, /motif).
 #include <gtest/gtest.h>
 #include <stdlib.h>  // mkdtemp
 #include <unistd.h>
@@ -234,16 +235,16 @@ TEST_P(Feedback, StatusFieldRegainsItsWidthAfterAShrinkAndAGrow) {
 
 // The first frame after a resize fills the new canvas, the model in it as a
 // redraw at that size shows it: no band of the window's face beside it, no
-// model cut at its old place. A shrink brings no expose, so that first frame
-// stays on screen until the next action.
+// model cut at its old place. (Drawn into buffers of the old size, with the
+// model stopped, that frame stayed on the screen until the next action.)
 TEST_P(Feedback, TheFirstFrameAfterAResizeFillsTheNewCanvas) {
   ASSERT_NO_FATAL_FAILURE(start("", {"building.vol"}));
   ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return lit(sh) > sh.width() * sh.height() / 12; }))
       << "the building was not drawn";
   Window w = s->findWindow("Oscivista 1.3.1 - ");
   ASSERT_NE(w, 0u);
-  const Item* window = s->find("window");
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(s->find("window"), nullptr);
+  const Rect window = s->find("window")->r;
   struct Size {
     const char* name;
     int width, height;
@@ -265,7 +266,7 @@ TEST_P(Feedback, TheFirstFrameAfterAResizeFillsTheNewCanvas) {
     XSync(s->dpy(), False);
     // The bars keep their height and follow the bottom edge: the canvas
     // takes all the change.
-    const int dy = size.height - window->r.h;
+    const int dy = size.height - window.h;
     Rect now{canvas.x, canvas.y, size.width, canvas.h + dy};
     Shot first = frameAfter(*s, now, from, "the resize");
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -286,7 +287,7 @@ TEST_P(Feedback, TheFirstFrameAfterAResizeFillsTheNewCanvas) {
     Shot redrawn = frameAfter(*s, now, again, "the second Show nodes");
     EXPECT_EQ(differing(first, redrawn), 0) << "the first frame is not the picture of the new size";
     from = s->lineMark();
-    XResizeWindow(s->dpy(), w, (unsigned)window->r.w, (unsigned)window->r.h);
+    XResizeWindow(s->dpy(), w, (unsigned)window.w, (unsigned)window.h);
     XSync(s->dpy(), False);
     ASSERT_GE(s->waitLine("vlayout frame ", from), 0) << "no frame after the window took its start size again";
     if (HasFailure()) break;
