@@ -13,7 +13,7 @@
 
 #include "readers/mode_list.h"
 #include "readers/uff_csys.h"
-#include "readers/uff_scan.h"
+#include "readers/uff_text.h"
 #include "uff_test_util.h"
 
 namespace {
