@@ -24,20 +24,32 @@ void FromEigenvalue(double re, double im, float& frequency, float& damping) {
   damping = frequency == 0.0f ? 0.0f : static_cast<float>(re / (frequency * -6.2831853));
 }
 
+// How a mode's amplitude is measured: from the positions it gives (dataset
+// 55) or from the displacements as the file gives them (dataset 2414).
+enum class Amplitude { OfPositions, OfDisplacements };
+
 // A node's displacements (components along its displacement axes) turned
-// global and made its mode's real and imaginary positions. False, with
-// nothing changed, when a position would leave the finite range.
+// global and made its mode's real and imaginary positions, the mode's
+// amplitude widened to them. False, with nothing changed, when a position
+// would leave the finite range.
+template <Amplitude kAmplitude>
 bool SetDisplacement(def_modal& s, int k, double re[3], double im[3], const double* dispAxes) {
   UffToGlobalDisplacement(dispAxes, k, re);
   UffToGlobalDisplacement(dispAxes, k, im);
+  double* ref = s.refPos + 3 * k;
   for (int a = 0; a < 3; ++a) {
-    const double ref = s.refPos[3 * k + a];
-    if (!std::isfinite(ref + re[a]) || !std::isfinite(ref + im[a])) return false;
+    if (!std::isfinite(ref[a] + re[a]) || !std::isfinite(ref[a] + im[a])) return false;
   }
   for (int a = 0; a < 3; ++a) {
-    const double ref = s.refPos[3 * k + a];
-    s.realPos[3 * k + a] = ref + re[a];
-    s.imagPos[3 * k + a] = ref + im[a];
+    double& real = s.realPos[3 * k + a];
+    double& imag = s.imagPos[3 * k + a];
+    real = ref[a] + re[a];
+    imag = ref[a] + im[a];
+    const bool ofPositions = kAmplitude == Amplitude::OfPositions;
+    const double dr = ofPositions ? std::fabs(real - ref[a]) : std::fabs(re[a]);
+    const double di = ofPositions ? std::fabs(imag - ref[a]) : std::fabs(im[a]);
+    if (dr > s.ampMax) s.ampMax = dr;
+    if (di > s.ampMax) s.ampMax = di;
   }
   return true;
 }
@@ -142,16 +154,16 @@ bool ReadNodes55(def_modal& s, std::istream& in, char** words, const Header55& h
   const int expected = (h.complex ? 6 : 3) * (h.rotations ? 2 : 1);
   for (;;) {
     if (GetWordsInLine(in, count, words) != 0) return true;
-    if (IsMinusOne(count, words)) {
-      closed = true;
-      return faulty;
-    }
     // A line of blanks has no label; the words of an earlier line are not its own.
     if (count == 0) {
       faulty = true;
       continue;
     }
-    if (IsWord(words[0], "-1")) continue;
+    if (IsWord(words[0], "-1")) {
+      if (count != 1) continue;
+      closed = true;
+      return faulty;
+    }
     const int k = NodeOfLabel(s, lastOfName, words[0], nextNode);
     if (k >= 0) nextNode = k + 1;
     out << "Node " << words[0] << '\n';
@@ -170,17 +182,7 @@ bool ReadNodes55(def_modal& s, std::istream& in, char** words, const Header55& h
         re[a] = UffToDouble(words[h.complex ? 2 * a : a]);
         if (h.complex) im[a] = UffToDouble(words[2 * a + 1]);
       }
-      if (!SetDisplacement(s, k, re, im, dispAxes)) {
-        faulty = true;
-      } else {
-        for (int a = 0; a < 3; ++a) {
-          const double ref = s.refPos[3 * k + a];
-          const double dr = std::fabs(s.realPos[3 * k + a] - ref);
-          const double di = std::fabs(s.imagPos[3 * k + a] - ref);
-          if (dr > s.ampMax) s.ampMax = dr;
-          if (di > s.ampMax) s.ampMax = di;
-        }
-      }
+      if (!SetDisplacement<Amplitude::OfPositions>(s, k, re, im, dispAxes)) faulty = true;
     }
     if (IsMinusOne(count, words)) {
       closed = true;
@@ -289,12 +291,7 @@ bool ReadMode2414(def_modal& s, std::istream& in, char** words, const Header2414
       re[a] = v[h.complexValues ? 2 * a : a];
       if (h.complexValues) im[a] = v[2 * a + 1];
     }
-    if (!SetDisplacement(s, k, re, im, dispAxes)) return true;
-    for (int a = 0; a < 3; ++a) {
-      const double dr = std::fabs(re[a]), di = std::fabs(im[a]);
-      if (dr > s.ampMax) s.ampMax = dr;
-      if (di > s.ampMax) s.ampMax = di;
-    }
+    if (!SetDisplacement<Amplitude::OfDisplacements>(s, k, re, im, dispAxes)) return true;
     ++nodes;
   }
   closed = true;
