@@ -407,21 +407,18 @@ std::vector<ModeSummary> ListModes2414(const char* path) {
   WordTable table;
   if (table.words == nullptr) return modes;
   char** words = table.words;
-  static const long kNumbers[1] = {2414};
   int rank = 0;
+  Header2414 h;
+  long long offset = -1;
   try {
-    while (rank < MODE_LIST_LIMIT && FindNextUffOf(in, kNumbers, 1, words) == 2414) {
-      Header2414 h;
-      Kind2414 kind = ReadHeader2414(in, words, h);
-      if (kind == Kind2414::Mode) {
-        ModeSummary m;
-        m.number = ++rank;
-        m.complex = h.complexValues;
-        const int r = ReadModeValues(in, words, h, m.frequency, m.damping);
-        if (r == 0) modes.push_back(m);
-        if (r == 1) kind = Kind2414::Closed;
-      }
-      if (kind != Kind2414::Closed && FindNextMinusOne(in, words) != 0) break;
+    while (rank < MODE_LIST_LIMIT && NextMode2414(in, words, h, offset)) {
+      ModeSummary m;
+      m.number = ++rank;
+      m.complex = h.complexValues;
+      const int r = ReadModeValues(in, words, h, m.frequency, m.damping);
+      if (r == 0) modes.push_back(m);
+      // 1: the dataset (or the file) ended inside the values.
+      if (r != 1 && FindNextMinusOne(in, words) != 0) break;
       if (!in.good()) break;
     }
   } catch (const std::bad_alloc&) {
