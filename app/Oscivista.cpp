@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/Oscivistacmdw.h"
-#include "export/cmdline.h"
+#include "app/cmdline.h"
 #include "export/export_run.h"
 
 const char* const OSCIVISTA_DEFAULT_TITLE =
-    "Oscivista 1.3.1 - (Oscivista developers, https://oscivista.example)";
+    "Oscivista " OSCIVISTA_VERSION " - (Oscivista developers, https://oscivista.example)";
 
 // Constructing it makes it the framework's theApp.
 myApp my_App(" ", 1);
@@ -69,12 +69,13 @@ int myApp::BeforeDisplay(int argc, char** argv) {
   } else if (!ParseCommandLine(argc, argv, BeforeToolkit, cl, error)) {
     return WrongCommandLine(program, error);
   }
-  if (cl.help) {
-    std::fputs(UsageText(program).c_str(), stdout);
+  if (cl.help || cl.version) {
+    std::fputs((cl.help ? UsageText(program) : VersionText(program)).c_str(), stdout);
     std::fflush(stdout);
     return PROGRAM_DONE;
   }
-  if (!cl.exportPath.empty()) return RunExport(cl, program, stderr);
+  if (!cl.exportPath.empty())
+    return RunExport(ExportRequestOf(cl), program, stderr) ? PROGRAM_DONE : PROGRAM_FAILED;
   return PROGRAM_GOES_ON;
 }
 

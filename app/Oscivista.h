@@ -17,7 +17,7 @@ class myApp : public vApp {
   void KeyIn(vWindow* win, unsigned int key, unsigned int shift) override;
   vWindow* NewAppWin(vWindow* win, char* name, int w, int h,
                      vAppWinInfo* info = nullptr) override;
-  // --help and --export, and the "--" options judged, before any display.
+  // --help, --version and --export, and the "--" options judged, before any display.
   int BeforeDisplay(int argc, char** argv) override;
 };
 

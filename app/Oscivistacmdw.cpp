@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "app/Oscivista.h"
@@ -18,7 +16,6 @@
 #include "app/Oscivistamdlg.h"
 #include "app/commands.h"
 #include "readers/mode_list.h"
-#include "readers/file_reader.h"
 #include "readers/uff.h"
 #include "readers/volume.h"
 #include "scene/anime.h"
@@ -30,25 +27,12 @@
 #include "view/navigation.h"
 
 myCmdWindow* _myCmdWin = nullptr;
-def_volvan* s2 = nullptr;
-def_volvmo* s3 = nullptr;
-def_uff* s4 = nullptr;
 int LOOP = 0;
-char nomfichiervol[200] = "";
-std::string nomfichiervolFull;
 
 // Paths may be as long as the system allows.
 static const int kPathLimit = PATH_MAX - 1;
 // The program's name in the title, before the open model's file name.
 static const char kProgramTitle[] = "Oscivista 1.3.1 - ";
-
-// Destroys a scene through a pointer of its own class: the scene classes
-// have no virtual destructor and are final.
-template <class Scene>
-static void DestroyScene(Scene*& s) {
-  delete s;
-  s = nullptr;
-}
 
 // --- State trace (-vDebug 0x0420) ----------------------------------------------
 // After each command (clock ticks included) that changed it, one line with the
@@ -153,63 +137,6 @@ void myCmdWindow::Notice(const char* msg) {
   note.Notice(msg);
 }
 
-// Brings the marker back to unit size: its xMax is its scale factor.
-static void MarkerToUnitSize() {
-  if (!s1) return;
-  float xmin, xmax, ymin, ymax, zmin, zmax;
-  s1->GetDim(xmin, xmax, ymin, ymax, zmin, zmax);
-  if (std::isfinite(xmax) && xmax > 0.0f) s1->Homothetie(1.0f / xmax);
-}
-
-// Removes the open model from the scene list and destroys it through its
-// own class (the scene classes have no virtual destructor).
-void myCmdWindow::CloseModel() {
-  if (s2) {
-    Remove_Scene();
-    DestroyScene(s2);
-  }
-  if (s3) {
-    Remove_Scene();
-    DestroyScene(s3);
-  }
-  if (s4) {
-    Remove_Scene();
-    DestroyScene(s4);
-  }
-}
-
-void myCmdWindow::InstallScene(def_scene* s, bool configApplied) {
-  Add_Scene(s);
-  MarkerToUnitSize();
-
-  float xmin, xmax, ymin, ymax, zmin, zmax;
-  s->GetDim(xmin, xmax, ymin, ymax, zmin, zmax);
-  const long double dx = (long double)xmax - xmin;
-  const long double dy = (long double)ymax - ymin;
-  const long double dz = (long double)zmax - zmin;
-  const double d = (double)std::sqrt(dx * dx + dy * dy + dz * dz);
-
-  if (s1) s1->Homothetie((float)(d * 0.2));
-  if (!configApplied) {
-    vue_centre();
-    SetNodeRadius(d * 0.005);
-    SetEdgeRadius(d * 0.003);
-  }
-  GLRenderScene();
-
-  SetValue(CMD_PROGRESS, 0, Value);
-  SetValue(CMD_SHOW_NODES, GetShowNodes(), Value);
-  SetValue(CMD_SHOW_EDGES, GetShowEdges(), Value);
-  SetValue(CMD_SHOW_SIDES, GetShowSides(), Value);
-}
-
-void myCmdWindow::ShowModeText(float frequency, float damping) {
-  char text[160];
-  snprintf(text, sizeof text, "Modal - Freq(Hz)=%8.4f Damp(%%)=%8.4f", frequency,
-           (double)(damping * 100.0f));
-  SetString(CMD_STATUS, text);
-}
-
 // The last component of a path.
 static std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -239,38 +166,22 @@ bool myCmdWindow::ChooseFile(const char* caption, std::string& path, const char*
   return true;
 }
 
-static void SetModelPath(const std::string& path) {
-  nomfichiervolFull = path;
-  snprintf(nomfichiervol, sizeof nomfichiervol, "%s", path.c_str());
-}
-
 // What the second status field shows for the open model: the image shown
 // and the image count of an animation, the mode and the mode count of a
 // modal model.
 void myCmdWindow::ShowInfo(bool force) {
-  char text[96] = "";
-  if (s2) {
-    if (s2->GetNbrImages() > 0)
-      snprintf(text, sizeof text, "image %d / %d", s2->GetCurImage(), s2->GetNbrImages());
-    else
-      snprintf(text, sizeof text, "no images");
-  } else if (s3 || s4) {
-    if (modeShown > 0)
-      snprintf(text, sizeof text, "mode %d / %d", modeShown, modeCount);
-    else
-      snprintf(text, sizeof text, "no mode / %d", modeCount);
-  }
+  const std::string text = openModel.InfoText();
   if (!force && shownInfo == text) return;
   shownInfo = text;
-  SetString(CMD_STATUS_INFO, text);
+  SetString(CMD_STATUS_INFO, text.c_str());
 }
 
 // After a model was opened, closed or kept: the title names the model's
 // file, the second field tells what is shown, and with no model the first
 // field says so.
 void myCmdWindow::AfterModelChange() {
-  if (s2 || s3 || s4) {
-    SetTitle((kProgramTitle + BaseName(nomfichiervolFull)).c_str());
+  if (openModel.IsOpen()) {
+    SetTitle((kProgramTitle + BaseName(openModel.Path())).c_str());
   } else {
     SetTitle(OSCIVISTA_DEFAULT_TITLE);
     SetString(CMD_STATUS, "No application yet");
@@ -278,156 +189,57 @@ void myCmdWindow::AfterModelChange() {
   ShowInfo(true);
 }
 
-// The notices of a .vol opening, in this order: the view file, the companion
-// file (its own text), the geometry, memory.
-void myCmdWindow::TellVolStatus(int status, const char* companionMissing) {
-  if (status == VOL_NO_CONFIG || status == VOL_NO_CONFIG_NO_COMPANION)
-    Notice("Configuration (cfg) file not found or not conform");
-  if (status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION) Notice(companionMissing);
-  if (status == VOL_GEOMETRY_MALFORMED || status == VOL_GEOMETRY_UNREADABLE)
-    Notice("Image (vol) file not found or corrupted");
-  if (status == VOL_NO_MEMORY) Notice("Memory allocation problems");
-}
-
-void myCmdWindow::OpenVolVan(const char* given) {
-  std::string path = given ? given : "";
+void myCmdWindow::OpenCommand(ModelKind kind) {
+  const bool universal = kind == ModelKind::Universal;
+  const char* const* filter = universal                        ? filterUniversal
+                              : kind == ModelKind::Animation ? filterVolVan
+                                                             : filterVolVmo;
+  ModelFiles files;
+  files.kind = kind;
   int filterIndex = 0;
-  if (given ? path.empty() : !ChooseFile("Open file", path, filterVolVan, filterIndex)) return;
-
-  // The new scene is read first; the open model goes only when it succeeds.
-  int status = 0;
-  def_volvan* s = new (std::nothrow) def_volvan(path.c_str(), status);
-  if (!s) {
-    Notice("Impossible d'allouer s2");
+  if (!ChooseFile(universal ? "Open geometry file" : "Open file", files.geometry, filter, filterIndex) ||
+      !GeometryAccepted(files))
     return;
-  }
-  if (status > VOL_NO_CONFIG_NO_COMPANION) {
-    DestroyScene(s);
-  } else {
-    CloseModel();
-    s2 = s;
-    SetModelPath(path);
-    InstallScene(s2, status == VOL_OK || status == VOL_NO_COMPANION);
-    char text[64];
-    snprintf(text, sizeof text, "Anim - Number of images=%4d", s2->GetNbrImages());
-    SetString(CMD_STATUS, text);
-  }
-  AfterModelChange();
-  TellVolStatus(status, "Animation (van) file not found or corrupted");
-}
-
-void myCmdWindow::OpenVolVmo(const char* given) {
-  std::string path = given ? given : "";
-  int filterIndex = 0;
-  if (given ? path.empty() : !ChooseFile("Open file", path, filterVolVmo, filterIndex)) return;
-
-  int status = 0;
-  def_volvmo* s = new (std::nothrow) def_volvmo(path.c_str(), status);
-  if (!s) {
-    Notice("Impossible d'allouer s3");
-    return;
-  }
-  if (status > VOL_NO_CONFIG_NO_COMPANION) {
-    DestroyScene(s);
-  } else {
-    CloseModel();
-    s3 = s;
-    SetModelPath(path);
-    InstallScene(s3, status == VOL_OK || status == VOL_NO_COMPANION);
-    modeCount = (int)ListVmoModes((s3->fullName + ".vmo").c_str(), s3->nbrNodes, s3->refPos).size();
-    const bool noMode = status == VOL_NO_COMPANION || status == VOL_NO_CONFIG_NO_COMPANION;
-    modeShown = noMode ? 0 : 1;
-    if (noMode)
-      SetString(CMD_STATUS, "Modal - No mode");
-    else
-      ShowModeText(s3->frequency, s3->damping);
-  }
-  AfterModelChange();
-  TellVolStatus(status, "Mode (vmo) file not found or corrupted");
-}
-
-// The universal geometry file can be opened for reading (a folder cannot).
-// A regular file that can be opened (a folder, device or pipe cannot: the
-// check never blocks).
-static bool CanReadFile(const std::string& path) { return IsReadableRegularFile(path.c_str()); }
-
-void myCmdWindow::OpenUniversal(const char* given, const char* givenModal) {
-  std::string path = given ? given : "";
-  int filterIndex = 0;
-  if (given ? path.empty() : !ChooseFile("Open geometry file", path, filterUniversal, filterIndex))
-    return;
-  // A geometry file that cannot be opened is told before the modal file is
-  // asked for; nothing changes.
-  if (!CanReadFile(path)) {
-    Notice("Cannot open geometry file");
-    return;
-  }
-
-  // The second selection starts on the geometry file and on the filter
-  // chosen for it; a modal file given on the command line stands for it.
-  std::string modal = given ? (givenModal ? givenModal : "") : path;
-  if (!given) {
+  // The modal file's selection starts on the geometry file and on the
+  // filter chosen for it.
+  if (universal) {
     Notice("Now choose the uff modal file");
-    if (!ChooseFile("Open modal file", modal, filterUniversal, filterIndex)) modal.clear();
+    files.modal = files.geometry;
+    if (!ChooseFile("Open modal file", files.modal, filterUniversal, filterIndex)) files.modal.clear();
   }
+  OpenFiles(files);
+}
 
-  int status = 0;
-  def_uff* s = new (std::nothrow) def_uff(path.c_str(), modal.c_str(), status);
-  if (!s) {
-    Notice("Impossible d'allouer s4");
+bool myCmdWindow::GeometryAccepted(const ModelFiles& files) {
+  const char* refusal = OpenModel::GeometryRefusal(files);
+  if (refusal) Notice(refusal);
+  return refusal == nullptr;
+}
+
+void myCmdWindow::OpenFiles(const ModelFiles& files) {
+  const OpenResult r = openModel.Open(files);
+  if (r.outcome == OpenResult::NotAllocated) {
+    for (const char* text : r.notices) Notice(text);
     return;
   }
-  if (status > UFF_MODAL_UNREADABLE) {
-    DestroyScene(s);
-  } else {
-    CloseModel();
-    s4 = s;
-    SetModelPath(path);
-    InstallScene(s4, false);
-    modeCount = (int)ListUffModes(s4->fullName.c_str()).size();
-    modeShown = status == UFF_MODAL_UNREADABLE ? 0 : 1;
-    if (status == UFF_MODAL_UNREADABLE)
-      SetString(CMD_STATUS, "Modal - No mode");
-    else
-      ShowModeText(s4->frequency, s4->damping);
+  if (r.outcome == OpenResult::Opened) {
+    GLRenderScene();
+    SetValue(CMD_PROGRESS, 0, Value);
+    SetValue(CMD_SHOW_NODES, GetShowNodes(), Value);
+    SetValue(CMD_SHOW_EDGES, GetShowEdges(), Value);
+    SetValue(CMD_SHOW_SIDES, GetShowSides(), Value);
+    SetString(CMD_STATUS, openModel.StatusText().c_str());
   }
   AfterModelChange();
-  static const char* const notices[] = {nullptr,
-                                        "Cannot open modal file",
-                                        "Error in modal file",
-                                        "Uff block 82 corrupted",
-                                        "Uff block 82 not found",
-                                        "Memory allocation problems",
-                                        "Cannot open geometry file",
-                                        "Uff block 15 corrupted",
-                                        "Uff block 15 not found",
-                                        "Inconsistency between real\n and complex mode flags"};
-  if (status >= UFF_MODAL_UNREADABLE && status <= UFF_MODE_INCONSISTENT) Notice(notices[status]);
+  for (const char* text : r.notices) Notice(text);
 }
 
 // Loads mode n of the open modal model, as "Load mode..." does after its question.
 void myCmdWindow::LoadModeNumber(long n) {
-  int r = -1;  // no modal model: a failure without a notice of its own
-  if (n < INT_MIN) n = INT_MIN;
-  if (n > INT_MAX) n = INT_MAX;
-  if (s3)
-    r = s3->LoadMode((int)n);
-  else if (s4)
-    r = s4->LoadMode((int)n);
-
-  if (r == MODE_NOT_FOUND) Notice("Invalid mode number");
-  if (r == MODE_UNREADABLE) Notice("Problem in vmo file");
-  modeShown = r == MODE_LOADED ? (int)n : 0;
-  if (r != MODE_LOADED) {
-    SetString(CMD_STATUS, "Modal - No mode");
-    ShowInfo();
-    return;
-  }
-  GLRenderScene();
-  if (s3)
-    ShowModeText(s3->frequency, s3->damping);
-  else
-    ShowModeText(s4->frequency, s4->damping);
+  const ModeResult r = openModel.LoadMode(n);
+  for (const char* text : r.notices) Notice(text);
+  if (r.loaded()) GLRenderScene();
+  SetString(CMD_STATUS, openModel.ModeText().c_str());
   ShowInfo();
 }
 
@@ -442,15 +254,12 @@ void myCmdWindow::LoadMode() {
 // Lists the modes of the open modal model without loading them; the one
 // chosen is loaded as "Load mode..." would.
 void myCmdWindow::ModesCommand() {
-  std::vector<ModeSummary> modes;
-  if (s3)
-    modes = ListVmoModes((s3->fullName + ".vmo").c_str(), s3->nbrNodes, s3->refPos);
-  else if (s4)
-    modes = ListUffModes(s4->fullName.c_str());
-  else {
+  const def_modal* modal = openModel.Modal();
+  if (!modal) {
     Notice("Open a modal analysis to see its modes");
     return;
   }
+  const std::vector<ModeSummary> modes = modal->ListModes();
   if (modes.empty()) {
     Notice("The modal file holds no mode");
     return;
@@ -463,7 +272,7 @@ void myCmdWindow::ModesCommand() {
     snprintf(row, sizeof row, "%4d  %12.4f Hz  %8.4f %%  %s", m.number, (double)m.frequency,
              (double)(m.damping * 100.0f), m.complex ? "complex" : "real");
     rows.push_back(row);
-    if (m.number == modeShown) selected = (int)i;
+    if (m.number == openModel.ModeShown()) selected = (int)i;
   }
   std::vector<const char*> items;
   for (const std::string& r : rows) items.push_back(r.c_str());
@@ -484,11 +293,11 @@ static bool SameFile(const char* a, const char* b) {
 }
 
 void myCmdWindow::SaveConfig() {
-  if (!nomfichiervol[0]) {
+  const std::string& model = openModel.Path();
+  if (model.empty()) {
     Notice("You must have opened an animation");
     return;
   }
-  const std::string& model = nomfichiervolFull;
   const size_t len = model.size();
   std::string name = model;
   // A path too short to carry an extension, or one whose configuration name
@@ -497,7 +306,8 @@ void myCmdWindow::SaveConfig() {
   if (ok) {
     name.replace(len - 3, 3, "cfg");
     if (SameFile(name.c_str(), model.c_str())) ok = false;
-    if (s4 && SameFile(name.c_str(), s4->fullName.c_str())) ok = false;
+    const std::string modal = openModel.ModalFile();
+    if (!modal.empty() && SameFile(name.c_str(), modal.c_str())) ok = false;
   }
   if (!ok || Sauve_Config(name.c_str()) != CONFIG_SAVED) {
     Notice("Was not able to save configuration file");
@@ -508,10 +318,7 @@ void myCmdWindow::SaveConfig() {
 
 void myCmdWindow::CloseCommand() {
   Change_Couleur_Fond(0);
-  CloseModel();
-  nomfichiervol[0] = '\0';
-  nomfichiervolFull.clear();
-  modeShown = modeCount = 0;
+  openModel.Close();
   MarkerToUnitSize();
   vue_depart();
   vue_centre();
@@ -523,18 +330,15 @@ void myCmdWindow::ExitCommand() {
   // scene list before destroying the scenes.
   stop_anime();
   while (n_scene > 0) Remove_Scene();
-  DestroyScene(s1);
-  DestroyScene(s2);
-  DestroyScene(s3);
-  DestroyScene(s4);
+  delete s1;
+  s1 = nullptr;
+  openModel.Close();
   theApp->Exit();
 }
 
 void myCmdWindow::ClockTick() {
   canvasPane->TimerAnimate();
-  def_scene* models[3] = {s2, s3, s4};
-  for (def_scene* s : models) {
-    if (!s) continue;
+  if (def_scene* s = openModel.Scene()) {
     if (s->GetNbrImages() > 1) {
       const long long p =
           ((long long)s->GetCurImage() * 100 - 100) / ((long long)s->GetNbrImages() - 1);
@@ -546,7 +350,7 @@ void myCmdWindow::ClockTick() {
       SetValue(CMD_START_STOP, 0, Value);
     }
   }
-  if (s2) ShowInfo();
+  if (openModel.IsAnimation()) ShowInfo();
 }
 
 void myCmdWindow::KeyIn(unsigned int key, unsigned int shift) {
@@ -638,13 +442,13 @@ void myCmdWindow::WindowCommand(int id, int val, CmdType cType) {
     case CMD_NEXT_FRAME:
       image_suivante();
       SetValue(CMD_START_STOP, 0, Value);
-      if (s2) ShowInfo();
+      if (openModel.IsAnimation()) ShowInfo();
       break;
     case CMD_PREV_FRAME:
       stop_anime();
       image_precedente();
       SetValue(CMD_START_STOP, 0, Value);
-      if (s2) ShowInfo();
+      if (openModel.IsAnimation()) ShowInfo();
       break;
     case CMD_SKIP_MORE: skip_image_plus(); break;
     case CMD_SKIP_LESS: skip_image_moins(); break;
@@ -662,23 +466,21 @@ void myCmdWindow::WindowCommand(int id, int val, CmdType cType) {
       break;
     case CMD_PROGRESS: {
       stop_anime();
-      def_scene* models[3] = {s2, s3, s4};
-      for (def_scene* s : models) {
-        if (!s) continue;
+      if (def_scene* s = openModel.Scene()) {
         const long long n = s->GetNbrImages();
         if (n > 2) s->LoadImage((int)((long long)val * (n - 1) / 100 + 1));
       }
       GLRenderScene();
       SetValue(CMD_START_STOP, 0, Value);
-      if (s2) ShowInfo();
+      if (openModel.IsAnimation()) ShowInfo();
       break;
     }
     case CMD_LOOP: LOOP = GetValue(CMD_LOOP) ? 1 : 0; break;
 
     // File and Options workflows.
-    case CMD_OPEN_VOL_VAN: OpenVolVan(); break;
-    case CMD_OPEN_VOL_VMO: OpenVolVmo(); break;
-    case CMD_OPEN_UNIVERSAL: OpenUniversal(); break;
+    case CMD_OPEN_VOL_VAN: OpenCommand(ModelKind::Animation); break;
+    case CMD_OPEN_VOL_VMO: OpenCommand(ModelKind::ModeFile); break;
+    case CMD_OPEN_UNIVERSAL: OpenCommand(ModelKind::Universal); break;
     case CMD_LOAD_MODE: LoadMode(); break;
     case CMD_MODES: ModesCommand(); break;
     case CMD_SAVE_CONFIG: SaveConfig(); break;

@@ -4,15 +4,12 @@
 
 #include <string>
 
+#include "model/open_model.h"
 #include "v/vgui.h"
 
 class myOGLCanvasPane;
 class myModalDialog;
 class myCmdWindow;
-class def_scene;
-class def_volvan;
-class def_volvmo;
-class def_uff;
 struct CommandLine;
 
 // The animation timer: each expiry is command 146 on its window.
@@ -53,29 +50,24 @@ class myCmdWindow : public vCmdWindow {
   bool exporting = false;
 
  private:
-  // What the title and the second status field show, as last set.
-  std::string shownInfo;   // computed from the model (image or mode)
-  int modeShown = 0;       // mode number of the modal model, 0: none loaded
-  int modeCount = 0;       // modes its file holds
+  // The model shown (the globals s2, s3, s4 and nomfichiervol are its own).
+  OpenModel openModel;
+  std::string shownInfo;   // what the second status field shows, as last set
   std::string lastFolder;  // folder of the last file chosen: the selector starts there
 
   bool ChooseFile(const char* caption, std::string& path, const char* const* filter,
                   int& filterIndex);
   void AfterModelChange();
-  void TellVolStatus(int status, const char* companionMissing);
   void ShowInfo(bool force = false);
   void LoadModeNumber(long n);
   void ModesCommand();
   void Notice(const char* msg);
-  void CloseModel();
-  void InstallScene(def_scene* s, bool configApplied);
-  void ShowModeText(float frequency, float damping);
   void ClockTick();
-  // A path given (the command line) stands for the file selector's answer;
-  // null asks the user.
-  void OpenVolVan(const char* given = nullptr);
-  void OpenVolVmo(const char* given = nullptr);
-  void OpenUniversal(const char* given = nullptr, const char* givenModal = nullptr);
+  // The File menu's openings: the files chosen, then opened.
+  void OpenCommand(ModelKind kind);
+  // False (and told) when the geometry file is refused before anything else is asked.
+  bool GeometryAccepted(const ModelFiles& files);
+  void OpenFiles(const ModelFiles& files);
   void LoadMode();
   void SaveImage();
   void SaveAnimation();
@@ -86,17 +78,8 @@ class myCmdWindow : public vCmdWindow {
 
 extern myCmdWindow* _myCmdWin;
 
-// The open model: at most one is non-null, and it is then scene slot 1.
-extern def_volvan* s2;
-extern def_volvmo* s3;
-extern def_uff* s4;
-
 // 1 while the LOOP toggle is pressed.
 extern int LOOP;
-// Geometry file of the open model; Save Config derives its name from it.
-// nomfichiervol holds its first 199 characters, nomfichiervolFull all of it.
-extern char nomfichiervol[200];
-extern std::string nomfichiervolFull;
 
 extern vMenu StandardMenu[];
 extern vMenu FileMenu[];

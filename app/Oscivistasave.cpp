@@ -9,14 +9,12 @@
 
 #include "app/Oscivistacmdw.h"
 #include "app/Oscivistacnv.h"
+#include "app/cmdline.h"
 #include "app/commands.h"
-#include "export/cmdline.h"
 #include "export/export_run.h"
 #include "export/frames.h"
 #include "export/gif_file.h"
 #include "export/png_file.h"
-#include "readers/uff.h"
-#include "readers/volume.h"
 #include "scene/anime.h"
 #include "scene/render.h"
 #include "scene/scene.h"
@@ -28,8 +26,8 @@ const int kSelectLimit = PATH_MAX - 1;
 
 // The name proposed for a picture of the open model: the model's path with
 // `ext` for its ending; "oscivista" + ext without a model.
-std::string ProposeName(const char* ext) {
-  std::string name = nomfichiervolFull.empty() ? "oscivista" : nomfichiervolFull;
+std::string ProposeName(const std::string& model, const char* ext) {
+  std::string name = model.empty() ? "oscivista" : model;
   const size_t slash = name.find_last_of('/');
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
@@ -47,10 +45,10 @@ std::string WithEnding(const char* chosen, const char* ext) {
   return name;
 }
 
-bool ChooseOutput(vBaseWindow* parent, const char* caption, const char* ext, const char* const* filter,
-                  std::string& out) {
+bool ChooseOutput(vBaseWindow* parent, const std::string& model, const char* caption, const char* ext,
+                  const char* const* filter, std::string& out) {
   std::vector<char> path(static_cast<size_t>(kSelectLimit) + 1, '\0');
-  const std::string proposed = ProposeName(ext);
+  const std::string proposed = ProposeName(model, ext);
   std::memcpy(path.data(), proposed.data(), proposed.size());
   int filterIndex = 0;
   vFileSelect fsel(parent, "File Select");
@@ -70,20 +68,16 @@ void myCmdWindow::SetString(int id, const char* str) {
 
 void myCmdWindow::OpenFromCommandLine(const CommandLine& cl) {
   if (cl.model.empty()) return;
-  if (ModelTypeOf(cl.model) == UniversalModel)
-    OpenUniversal(cl.model.c_str(), cl.modal.empty() ? cl.model.c_str() : cl.modal.c_str());
-  else if (cl.kind == CommandLine::ModesKind)
-    OpenVolVmo(cl.model.c_str());
-  else
-    OpenVolVan(cl.model.c_str());
+  const ModelFiles files = ModelFilesOf(cl);
+  if (GeometryAccepted(files)) OpenFiles(files);
   // As "Load mode..." answered with the number, once a modal model is open.
-  if (cl.mode > 0 && (s3 || s4)) LoadModeNumber(cl.mode);
+  if (cl.mode > 0 && openModel.Modal()) LoadModeNumber(cl.mode);
 }
 
 void myCmdWindow::SaveImage() {
   if (!canvasPane || !canvasPane->contextReady) return;
   std::string path;
-  if (!ChooseOutput(this, "Save image", ".png", filterPng, path)) return;
+  if (!ChooseOutput(this, openModel.Path(), "Save image", ".png", filterPng, path)) return;
   // The canvas as shown: drawn again into the back buffer and read back.
   canvasPane->vglMakeCurrent();
   GLRenderScene();
@@ -98,15 +92,15 @@ void myCmdWindow::SaveImage() {
 
 void myCmdWindow::SaveAnimation() {
   if (!canvasPane || !canvasPane->contextReady) return;
-  def_scene* model = s2 ? static_cast<def_scene*>(s2) : s3 ? static_cast<def_scene*>(s3) : s4;
+  def_scene* model = openModel.Scene();
   if (!model || model->GetNbrImages() <= 0) {
     Notice("There is no animation to save");
     return;
   }
   std::string path;
-  if (!ChooseOutput(this, "Save animation", ".gif", filterGif, path)) return;
+  if (!ChooseOutput(this, openModel.Path(), "Save animation", ".gif", filterGif, path)) return;
 
-  const bool modal = model != s2;
+  const bool modal = !openModel.IsAnimation();
   const int current = model->GetCurImage();
   const std::vector<int> images =
       AnimationImages(modal, current, model->GetNbrImages(), _N_SKIP_IMAGE);

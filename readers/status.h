@@ -17,12 +17,12 @@ enum VolStatus : int {
 // def_uff constructor (geometry from a universal file, then its mode 1).
 enum UffStatus : int {
   UFF_OK = 0,
-  UFF_MODAL_UNREADABLE = 1,         // "Cannot open modal file" (LoadMode(1) gave MODE_NOT_FOUND)
-  UFF_MODAL_ERROR = 2,              // "Error in modal file" (MODE_UNREADABLE)
+  UFF_MODAL_UNREADABLE = 1,         // no modal file, or no mode in it (LoadMode(1) gave MODE_NOT_FOUND)
+  UFF_MODAL_ERROR = 2,              // mode 1 malformed (MODE_UNREADABLE)
   UFF_BLOCK82_CORRUPTED = 3,
   UFF_BLOCK82_NOT_FOUND = 4,
   UFF_NO_MEMORY = 5,
-  UFF_GEOMETRY_UNREADABLE = 6,      // "Cannot open geometry file"
+  UFF_GEOMETRY_UNREADABLE = 6,      // the geometry file cannot be opened
   UFF_BLOCK15_CORRUPTED = 7,
   UFF_BLOCK15_NOT_FOUND = 8,
   UFF_MODE_INCONSISTENT = 9,        // real and complex mode flags disagree (MODE_INCONSISTENT)

@@ -24,7 +24,7 @@ struct def_side {
 };
 
 struct NodeNameIndex;  // name -> last index, built lazily by GetNumNodeOfName
-struct SceneDrawCache;  // the scene's geometry kept on the GL side (scene/fastdraw.cpp)
+struct SceneDrawCache;  // the scene's geometry kept on the GL side (scene/fastdraw_cache.h)
 
 // What the mode-shape animation last wrote into the node positions, so that
 // the drawing can move the mode itself instead of reading every position:

@@ -7,7 +7,10 @@ PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libgif-dev libimag
       libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
       xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool locales
       clang-14 libclang-rt-14-dev  # the readers' fuzz targets (libFuzzer)
-      libxres-dev)  # the end-to-end resource count (X-Resource extension)
+      libxres-dev  # the end-to-end resource count (X-Resource extension)
+      # The install tests and the package: the desktop's checkers and
+      # databases, manual pages, dpkg-shlibdeps.
+      desktop-file-utils shared-mime-info libglib2.0-bin libxml2-utils groff-base man-db dpkg-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,9 +5,9 @@
 #     whole CTest suite, one process per test (end-to-end tests included),
 #     but for the shell's tests: their program as one process, three times;
 #  2. build-san/: one Clang build with AddressSanitizer, UndefinedBehavior-
-#     Sanitizer and libFuzzer's coverage: the core, reader, export, framework
-#     and shell test programs, each run as one process in shuffled order;
-#     then each reader's fuzz target for about 30 s, two at a time, from the
+#     Sanitizer and libFuzzer's coverage: the core, reader, open model,
+#     export, framework and shell test programs, each run as one process in
+#     shuffled order; then each reader's fuzz target for about 30 s, two at a time, from the
 #     same build (skipped without Clang: the suites then build with GCC).
 # Each stage's time is printed at the end.
 set -euo pipefail
@@ -60,7 +60,7 @@ stage "configure build-san" cmake -S . -B build-san "${san[@]}" >/dev/null
 # entry each, <program>[/variant].OneProcessShuffled). The programs' own
 # repeated entries and the export through the programs (which would need both
 # programs built with the sanitizers) are left to stage 1.
-labels='^(core|readers|export|vgui|shell)$'
+labels='^(core|readers|model|export|vgui|shell)$'
 skip='Repeated|^export_cli_tests'
 targets=$(cd build-san && ctest -N -L "$labels" -E "$skip" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \([^/.]*\).*/\1/p' | sort -u)
 if [ "$fuzz" = 1 ]; then targets+=" config_fuzz volvan_fuzz volvmo_fuzz uff_fuzz"; fi

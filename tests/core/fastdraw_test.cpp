@@ -1,7 +1,10 @@
 // The fast drawing against the immediate-mode drawing: the same picture on
 // small models in every view and switch combination, mode shapes moved by the
-// shader, uploads only of what changed, detail by size on screen, fallback.
+// shader, uploads only of what changed, detail by size on screen, fallback,
+// and the caller's GL state left as it was.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +16,7 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "png_writer.h"
+#include "picture_png.h"
 #include "readers/modal.h"
 #include "view/navigation.h"
 
@@ -342,6 +345,51 @@ TEST_F(FastDrawing, ModeShapesMoveInTheShaderWithoutUploads) {
   EXPECT_LE(d.differing, d.lit / 25 + 10);
 }
 
+// The shader moves the mode only while every node stands where the mode puts
+// it: positions then written at a single node, whichever it is (here nodes
+// that no sample of a few nodes spread over the list would visit), are drawn
+// where they now are.
+TEST_F(FastDrawing, AModalSceneEditedAtOneNodeIsDrawnAsEdited) {
+  ModalPlate s;  // 6 x 5 nodes: row j holds nodes 6j to 6j + 5
+  Add_Scene(&s);
+  SetShowNodesOn();
+  SetShowSidesOff();
+  SetNodeRadius(0.12);
+  SetEdgeRadius(0.14);
+  vue_depart();
+  _LARGEUR = 7.0f;
+  ortho_perspective();
+  struct Case {
+    int node;
+    double dy;  // off the plate, out of every other element's way
+  };
+  const Case cases[] = {{1, -1.0}, {4, -1.0}, {26, 1.0}, {28, 1.0}};
+  for (const Case& c : cases) {
+    s.LoadImage(7);
+    Draw(1);
+    ASSERT_EQ(FASTDRAW_STATS.modalShader, 1) << c.node;
+    def_node& n = s.nodes[c.node];
+    n.y += c.dy;  // written directly, the motion left marked as valid
+    std::vector<unsigned char> a, b;
+    const Difference d = BothWays(&a, &b);
+    EXPECT_EQ(FASTDRAW_STATS.modalShader, 0) << c.node;
+    EXPECT_LE(d.differing, d.lit / 25 + 10) << "node " << c.node << " lit " << d.lit;
+    ExpectSamePlaces(s, a, b, "node " + std::to_string(c.node) + " moved");
+    const auto p = Project(n.x, n.y, n.z);
+    int brightest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const unsigned char* px = Px(static_cast<int>(p[0]) + dx, static_cast<int>(p[1]) + dy);
+        brightest = std::max(brightest, px[0] + px[1] + px[2]);
+      }
+    EXPECT_GT(brightest, 60) << "node " << c.node << " is not drawn where it was moved";
+  }
+  // Back on the mode: the shader moves it again.
+  s.LoadImage(8);
+  Draw(1);
+  EXPECT_EQ(FASTDRAW_STATS.modalShader, 1);
+}
+
 // A recorded animation writes new positions: only they are sent again.
 TEST_F(FastDrawing, NewPositionsUploadOnlyThePositions) {
   auto s = Plate(5, 4, 1.0);
@@ -531,6 +579,128 @@ TEST_F(FastDrawing, DetailFollowsTheSizeOnScreen) {
       EXPECT_LE(d.differing, d.lit / 25 + 10);
     }
   }
+}
+
+// Whatever GL state the caller had (bindings, program, blending, depth
+// function, line width, point switches) is as it left it after a scene drawn
+// the fast way, whichever shapes the drawing chose.
+TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
+  auto s = Plate(6, 5, 0.8);
+  Add_Scene(s.get());
+  SetShowNodesOn();
+  vue_depart();
+  _LARGEUR = 7.0f;
+  ortho_perspective();
+  Draw(1);  // the matrices of the view, and the context's programs built
+
+  // The caller's state: a vertex array with its own element buffer, bound
+  // buffers and buffer textures, another texture unit, a program of its own,
+  // unusual blending and depth test, wide lines and both point switches on.
+  GLuint vao = 0, buffers[3] = {0, 0, 0}, textures[2] = {0, 0};
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(3, buffers);
+  glGenTextures(2, textures);
+  const char* vs = "#version 330\nvoid main() { gl_Position = vec4(0.0); }\n";
+  const char* fs = "#version 330\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+  const GLuint program = glCreateProgram();
+  for (const auto& [type, text] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
+    const GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &text, nullptr);
+    glCompileShader(sh);
+    glAttachShader(program, sh);
+    glDeleteShader(sh);
+  }
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  ASSERT_EQ(linked, GL_TRUE);
+
+  struct Query {
+    const char* what;
+    GLenum name;
+    GLint want;
+  };
+  const Query queries[] = {
+      {"vertex array", GL_VERTEX_ARRAY_BINDING, static_cast<GLint>(vao)},
+      {"element buffer", GL_ELEMENT_ARRAY_BUFFER_BINDING, static_cast<GLint>(buffers[0])},
+      {"array buffer", GL_ARRAY_BUFFER_BINDING, static_cast<GLint>(buffers[1])},
+      {"texture buffer", GL_TEXTURE_BUFFER_BINDING, static_cast<GLint>(buffers[2])},
+      {"program", GL_CURRENT_PROGRAM, static_cast<GLint>(program)},
+      {"active texture", GL_ACTIVE_TEXTURE, GL_TEXTURE2},
+      {"blend source colour", GL_BLEND_SRC_RGB, GL_ONE},
+      {"blend destination colour", GL_BLEND_DST_RGB, GL_ONE},
+      {"blend source alpha", GL_BLEND_SRC_ALPHA, GL_ZERO},
+      {"blend destination alpha", GL_BLEND_DST_ALPHA, GL_ONE},
+      {"depth function", GL_DEPTH_FUNC, GL_LEQUAL},
+  };
+  const struct {
+    const char* what;
+    double nodeRadius, edgeRadius;
+    int nodeLevel, edgeLevel;
+  } drawings[] = {
+      {"points and thin blended lines", 0.02, 0.035, 0, 0},
+      {"spheres and cylinders", 0.12, 0.14, 2, 2},
+  };
+  for (const auto& d : drawings) {
+    SetNodeRadius(d.nodeRadius);
+    SetEdgeRadius(d.edgeRadius);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBindBuffer(GL_TEXTURE_BUFFER, buffers[2]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, textures[0]);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_BUFFER, textures[1]);
+    glActiveTexture(GL_TEXTURE2);
+    glUseProgram(program);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(2.0f);
+    glEnable(GL_POINT_SPRITE);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+
+    ASSERT_TRUE(FastTrace(*s)) << d.what;
+    EXPECT_EQ(FASTDRAW_STATS.nodeLevel, d.nodeLevel) << d.what;
+    EXPECT_EQ(FASTDRAW_STATS.edgeLevel, d.edgeLevel) << d.what;
+
+    for (const Query& q : queries) {
+      GLint v = -1;
+      glGetIntegerv(q.name, &v);
+      EXPECT_EQ(v, q.want) << d.what << ": " << q.what;
+    }
+    for (const auto& [unit, texture] : {std::pair<GLenum, GLuint>{GL_TEXTURE0, 0}, {GL_TEXTURE1, textures[0]},
+                                        {GL_TEXTURE3, 0}, {GL_TEXTURE4, textures[1]}}) {
+      glActiveTexture(unit);
+      GLint v = -1;
+      glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &v);
+      EXPECT_EQ(v, static_cast<GLint>(texture)) << d.what << ": buffer texture of unit " << unit - GL_TEXTURE0;
+    }
+    glActiveTexture(GL_TEXTURE2);
+    GLfloat width = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 2.0f) << d.what;
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)) << d.what;
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SPRITE)) << d.what;
+    EXPECT_TRUE(glIsEnabled(GL_PROGRAM_POINT_SIZE)) << d.what;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << d.what;
+  }
+
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDeleteProgram(program);
+  glDeleteTextures(2, textures);
+  glDeleteBuffers(3, buffers);
+  glDeleteVertexArrays(1, &vao);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LESS);
+  glLineWidth(1.0f);
+  glDisable(GL_POINT_SPRITE);
+  glDisable(GL_PROGRAM_POINT_SIZE);
 }
 
 // Scenes drawn in one context and then in a new one (set up again): the

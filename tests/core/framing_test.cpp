@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core_fixture.h"
-#include "png_writer.h"
+#include "picture_png.h"
 #include "view/navigation.h"
 
 using namespace coretest;

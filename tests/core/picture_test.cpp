@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core_fixture.h"
-#include "png_writer.h"
+#include "picture_png.h"
 #include "view/navigation.h"
 
 using namespace coretest;
@@ -34,8 +34,6 @@ std::unique_ptr<PlainScene> PortalFrame() {
   };
   return MakeScene(nodes, edges, sides);
 }
-
-}  // namespace
 
 class Picture : public GLFixture {
  protected:
@@ -86,3 +84,5 @@ TEST_F(Picture, MarkerAndModelInBothLayouts) {
   EXPECT_TRUE(WritePng(path, W, h, out.data()));
   s1 = nullptr;
 }
+
+}  // namespace

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "e2e_driver.h"
+#include "picture_png.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -120,19 +120,16 @@ int Shot::countWhere(const Rect& r, const std::function<bool(RGB)>& f) const {
 }
 
 bool Shot::savePng(const std::string& path) const {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width = (png_uint_32)w_;
-  img.height = (png_uint_32)h_;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> buf((size_t)w_ * h_ * 3);
+  Picture picture;
+  picture.width = w_;
+  picture.height = h_;
+  picture.rgb.resize((size_t)w_ * h_ * 3);
   for (size_t i = 0; i < px_.size(); ++i) {
-    buf[i * 3] = (unsigned char)px_[i].r;
-    buf[i * 3 + 1] = (unsigned char)px_[i].g;
-    buf[i * 3 + 2] = (unsigned char)px_[i].b;
+    picture.rgb[i * 3] = (unsigned char)px_[i].r;
+    picture.rgb[i * 3 + 1] = (unsigned char)px_[i].g;
+    picture.rgb[i * 3 + 2] = (unsigned char)px_[i].b;
   }
-  return png_image_write_to_file(&img, path.c_str(), 0, buf.data(), 0, nullptr) != 0;
+  return WritePng(path, picture);
 }
 
 std::string Session::artefactDir() {
@@ -610,21 +607,13 @@ State stateAfter(Session& s, int from, const std::function<bool(const State&)>& 
   return st;
 }
 
-std::string tempFolder(const std::string& prefix) {
-  std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
-  if (!mkdtemp(&tmpl[0])) ADD_FAILURE() << "cannot make a folder " << tmpl;
-  return tmpl;
-}
-
-std::string copyModels(const std::string& from, const std::string& prefix) {
+void copyModels(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
-  std::string dir = tempFolder(prefix);
   for (const auto& e : fs::directory_iterator(from)) {
     std::string ext = e.path().extension().string();
     if (ext == ".vol" || ext == ".van" || ext == ".vmo" || ext == ".cfg" || ext == ".unv")
-      fs::copy_file(e.path(), fs::path(dir) / e.path().filename());
+      fs::copy_file(e.path(), fs::path(to) / e.path().filename());
   }
-  return dir;
 }
 
 std::string slurp(const std::string& path) {

@@ -190,10 +190,9 @@ Shot frameAfter(Session& s, const Rect& canvas, int from, const std::string& wha
 // The first state line after raw line `from` that passes `pred` (-vDebug 0x0420).
 State stateAfter(Session& s, int from, const std::function<bool(const State&)>& pred, const std::string& what);
 
-// Files for a test: a new folder /tmp/<prefix>-XXXXXX, a copy of the models
-// and view files (.vol .van .vmo .cfg .unv) of folder `from` in it.
-std::string tempFolder(const std::string& prefix);
-std::string copyModels(const std::string& from, const std::string& prefix);
+// Files for a test: a copy of the models and view files (.vol .van .vmo .cfg
+// .unv) of folder `from` in folder `to`.
+void copyModels(const std::string& from, const std::string& to);
 std::string slurp(const std::string& path);
 // The number after `key` in a view configuration text, NaN when absent.
 double configValue(const std::string& text, const std::string& key);

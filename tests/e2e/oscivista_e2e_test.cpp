@@ -14,6 +14,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 
@@ -426,16 +427,9 @@ TEST_P(OscivistaE2ENoGL, ScreenWithoutAGLVisualIsReportedAndTheProgramRuns) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
-// Removes a test's temporary folder when the test ends.
-struct TreeGuard {
-  std::string root;
-  ~TreeGuard() { std::filesystem::remove_all(root); }
-};
-
-// A folder with models and other files, for the file selector.
-std::string makeTree() {
-  char tmpl[] = "/tmp/osv-e2e-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+// Models and other files in `tree`, for the file selector; its path.
+std::string makeTree(const ovfiles::ScratchFolder& tree) {
+  const std::string root = tree.path();
   mkdir((root + "/models").c_str(), 0755);
   mkdir((root + "/models/older").c_str(), 0755);
   std::ofstream(root + "/models/beam.vol") << "not a model\n";
@@ -445,8 +439,8 @@ std::string makeTree() {
 }
 
 TEST_P(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
-  std::string root = makeTree();
-  TreeGuard guard{root};
+  ovfiles::ScratchFolder tree("osv-e2e");
+  std::string root = makeTree(tree);
   start({}, root);
   chooseMenu(32000, 32101);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
@@ -493,8 +487,8 @@ TEST_P(OscivistaE2E, FileSelectorListsFoldersFirstAndFilters) {
 }
 
 TEST_P(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
-  std::string root = makeTree();
-  TreeGuard guard{root};
+  ovfiles::ScratchFolder tree("osv-e2e");
+  std::string root = makeTree(tree);
   start({}, root);
   chooseMenu(32000, 32101);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);

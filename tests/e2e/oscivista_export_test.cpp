@@ -4,7 +4,6 @@
 // the window shows it; "Save animation..." writes one period of the mode;
 // Cancel writes nothing; a wrong option ends the program with the usage.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
 #include "picture_decode.h"
+#include "picture_png.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -53,16 +54,12 @@ std::set<std::string> listing(const std::string& dir) {
 class ExportE2E : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/osv-export-XXXXXX";
-    dir = mkdtemp(tmpl);
     for (const char* f : {"building.vol", "building.vmo", "building.van", "building.cfg"})
       fs::copy_file(fs::path(EXAMPLES_DIR) / f, fs::path(dir) / f);
   }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    if (!HasFailure()) fs::remove_all(dir);
-    else std::printf("folder kept: %s\n", dir.c_str());
   }
 
   void start(std::vector<std::string> args) {
@@ -126,7 +123,8 @@ class ExportE2E : public ::testing::TestWithParam<Program> {
     return false;
   }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-export"};
+  const std::string dir = scratch.path();
   std::unique_ptr<Session> s;
   Rect canvas;
 };
@@ -156,7 +154,7 @@ TEST_P(ExportE2E, SaveImageWritesTheCanvasAsShownAndSaveAnimationOnePeriod) {
   ASSERT_GE(pressOk("building.png"), 0);
   ASSERT_TRUE(waitFile(dir + "/building.png")) << "no building.png";
   Picture image;
-  ASSERT_TRUE(DecodePng(dir + "/building.png", image));
+  ASSERT_TRUE(ReadPng(dir + "/building.png", image));
   EXPECT_EQ(image.width, canvas.w);
   EXPECT_EQ(image.height, canvas.h);
   const Shot after = showsAgain(shown, "saving changed the picture on screen");

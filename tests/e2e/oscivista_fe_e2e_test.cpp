@@ -4,7 +4,6 @@
 // (universal)" with the same file chosen twice, their modes animated and
 // captured.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -42,8 +42,6 @@ int colours(const Shot& sh) {
 class FeModels : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/osv-fe-XXXXXX";
-    dir = mkdtemp(tmpl);
     fs::copy_file(fs::path(EXAMPLES_DIR) / "fe" / "bracket.unv", fs::path(dir) / "bracket.unv");
     fs::copy_file(fs::path(UFF_FIXTURES_DIR) / "modal_test.unv", fs::path(dir) / "modal_test.unv");
     // Commands and state traced (-vDebug 0x0422): sync() and frameAfter() below.
@@ -53,7 +51,6 @@ class FeModels : public ::testing::TestWithParam<Program> {
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    fs::remove_all(dir);
   }
 
   Rect control(int id) { return e2e::control(*s, id); }
@@ -124,7 +121,8 @@ class FeModels : public ::testing::TestWithParam<Program> {
     EXPECT_NEAR(d, dampingPercent, 0.001);
   }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-fe"};
+  const std::string dir = scratch.path();
   std::unique_ptr<Session> s;
   Rect canvas;
   int openedAt = -1;

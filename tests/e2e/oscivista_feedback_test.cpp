@@ -5,7 +5,6 @@
 // second status field, and the list of modes. Every test runs on each
 // program built (names end in /athena, /motif).
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -44,12 +44,10 @@ int rightmostDark(const Shot& sh) {
 
 class Feedback : public ::testing::TestWithParam<Program> {
  protected:
-  void SetUp() override { dir = copyModels(EXAMPLES_DIR, "osv-feedback"); }
+  void SetUp() override { copyModels(EXAMPLES_DIR, dir); }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    if (!HasFailure()) fs::remove_all(dir);
-    else std::printf("model folder kept: %s\n", dir.c_str());
   }
 
   // The program traces its commands and its state (-vDebug 0x0422): what
@@ -122,7 +120,8 @@ class Feedback : public ::testing::TestWithParam<Program> {
     return s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
   }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-feedback"};
+  const std::string dir = scratch.path();
   std::unique_ptr<Session> s;
   Rect canvas;
   const Toolkit& tk = *GetParam().toolkit;

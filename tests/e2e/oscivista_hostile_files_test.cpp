@@ -4,7 +4,6 @@
 // selector. Each is answered at once (a notice, or the folder listed) and
 // the program goes on.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -27,8 +27,6 @@ constexpr int kMenuFile = 32000, kOpenUniversal = 103, kExit = 32108, kStatus = 
 class HostileFilesE2E : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/osv-hostile-XXXXXX";
-    dir = mkdtemp(tmpl);
     fs::copy_file(fs::path(EXAMPLES_DIR) / "tower.unv", fs::path(dir) / "tower.unv");
     ASSERT_EQ(mkfifo((dir + "/pipe.unv").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir + "/zero.unv");
@@ -37,7 +35,6 @@ class HostileFilesE2E : public ::testing::TestWithParam<Program> {
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    fs::remove_all(dir);
   }
 
   void start(const std::vector<std::string>& args) {
@@ -67,7 +64,8 @@ class HostileFilesE2E : public ::testing::TestWithParam<Program> {
     ASSERT_NO_FATAL_FAILURE(acknowledge(at, notice, &at));
   }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-hostile"};
+  const std::string dir = scratch.path();
   std::unique_ptr<Session> s;
 };
 

@@ -3,7 +3,6 @@
 // shows the plate, its mode plays, and the program's memory stays bounded.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>
 
 #include <climits>
@@ -16,6 +15,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -55,21 +55,19 @@ pid_t findProgram(const std::string& exe, const std::string& cwd) {
 class LargeModel : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/osv-large-XXXXXX";
-    dir = fs::canonical(mkdtemp(tmpl)).string();
     const std::string cmd = "python3 " EXAMPLES_DIR "/generate_uff.py --large " + dir + " > /dev/null";
     if (std::system(cmd.c_str()) != 0 || !fs::exists(dir + "/large.unv")) GTEST_SKIP() << "python3 could not write the model";
   }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    fs::remove_all(dir);
   }
 
   // In an open file selector: the row `name`, then OK.
   void pick(int from, const std::string& name, int* closedAt) { e2e::pickFile(*s, from, name, closedAt, dir); }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-large"};
+  const std::string dir = fs::canonical(scratch.path()).string();
   std::unique_ptr<Session> s;
 };
 

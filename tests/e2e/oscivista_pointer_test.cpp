@@ -4,7 +4,6 @@
 // and the building without a view file and the tower open whole in windows
 // of several shapes.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -50,16 +50,12 @@ Rect extent(const Shot& sh) {
 class Pointer : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/osv-pointer-XXXXXX";
-    dir = mkdtemp(tmpl);
     for (const char* f : {"building.vol", "building.van", "building.cfg", "tower.unv"})
       fs::copy_file(fs::path(EXAMPLES_DIR) / f, fs::path(dir) / f);
   }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    if (!HasFailure()) fs::remove_all(dir);
-    else std::printf("model folder kept: %s\n", dir.c_str());
   }
 
   void start(std::vector<std::string> args = {}) {
@@ -112,7 +108,8 @@ class Pointer : public ::testing::TestWithParam<Program> {
 
   void save(const Shot& sh, const std::string& name) { sh.savePng(captureDir(GetParam()) + "/" + name + ".png"); }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-pointer"};
+  const std::string dir = scratch.path();
   std::unique_ptr<Session> s;
   Rect canvas;
 };

@@ -6,7 +6,6 @@
 // and leaving; and both programs led through the same steps to the same
 // picture in their canvases.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 #include "e2e_driver.h"
 #include "e2e_toolkit.h"
+#include "scratch.h"
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -92,12 +92,10 @@ class WorkflowBase : public ::testing::Test {
  protected:
   // A private copy of the examples: the program writes configuration files
   // beside the models, and the source tree must stay untouched.
-  void SetUp() override { dir = copyModels(EXAMPLES_DIR, "osv-workflows"); }
+  void SetUp() override { copyModels(EXAMPLES_DIR, dir); }
   void TearDown() override {
     if (HasFailure() && s) printTail(*s);
     s.reset();
-    if (!HasFailure()) fs::remove_all(dir);  // kept after a failure, to look at
-    else std::printf("model folder kept: %s\n", dir.c_str());
   }
 
   // The program traces its commands and its state (-vDebug 0x0422): the
@@ -234,7 +232,8 @@ class WorkflowBase : public ::testing::Test {
     trace.emplace(__FILE__, __LINE__, name);
   }
 
-  std::string dir;
+  ovfiles::ScratchFolder scratch{"osv-workflows"};
+  const std::string dir = scratch.path();
   const Program* prog = nullptr;
   const Toolkit* tk = nullptr;
   std::unique_ptr<Session> s;

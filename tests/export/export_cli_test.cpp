@@ -19,8 +19,10 @@
 
 #include "model_text.h"
 #include "picture_decode.h"
+#include "picture_png.h"
 #include "readers/uff.h"
 #include "readers/volume.h"
+#include "scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -119,12 +121,7 @@ int TowerModeImages() {
 
 class ExportTest : public ::testing::TestWithParam<Program> {
  protected:
-  void SetUp() override {
-    dir = ovfiles::FreshScratch(fs::temp_directory_path() / "oscivista-export-cli");
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
+  void SetUp() override { dir = ovfiles::TestScratch().path(); }
   Outcome Export(const std::vector<std::string>& args) { return RunProgram(GetParam().exe, args, dir); }
   fs::path dir;
 };
@@ -168,7 +165,7 @@ void ModeToGif(ExportTest& t, const ModeCase& c, const fs::path& dir,
               20)
         << "frames " << i - 1 << " and " << i << " look the same";
   Picture picture;
-  ASSERT_TRUE(DecodePng((dir / "mode.png").string(), picture));
+  ASSERT_TRUE(ReadPng((dir / "mode.png").string(), picture));
   EXPECT_EQ(picture.width, w);
   EXPECT_EQ(picture.height, h);
   EXPECT_EQ(DifferingPixels(decoded.frames[0], picture), 0);
@@ -199,7 +196,7 @@ TEST_P(ExportTest, FourViewsAndAxisViewsDrawDifferentPictures) {
     const Outcome r = Export({"--export", out, "--size", "160x120", "--view", view, model});
     ASSERT_EQ(r.status, 0) << view << ": " << r.err;
     Picture p;
-    ASSERT_TRUE(DecodePng((dir / out).string(), p)) << view;
+    ASSERT_TRUE(ReadPng((dir / out).string(), p)) << view;
     for (const Picture& q : pictures) EXPECT_GT(DifferingPixels(p, q), 100) << view;
     pictures.push_back(p);
   }
@@ -235,7 +232,7 @@ class ExportErrors : public ::testing::TestWithParam<std::tuple<Program, ErrorCa
 TEST_P(ExportErrors, GiveOneLineAndTheirStatusAndLeaveNoFile) {
   const Program& prog = std::get<0>(GetParam());
   const ErrorCase& c = std::get<1>(GetParam());
-  const fs::path dir = ovfiles::FreshScratch(fs::temp_directory_path() / "oscivista-export-cli");
+  const fs::path dir = ovfiles::TestScratch().path();
   std::vector<std::string> args;
   std::string expected = c.message;
   auto replace = [&](std::string s) {
@@ -254,7 +251,6 @@ TEST_P(ExportErrors, GiveOneLineAndTheirStatusAndLeaveNoFile) {
   EXPECT_EQ(r.err, std::string(fs::path(prog.exe).filename()) + ": " + expected + "\n");
   EXPECT_EQ(Lines(r.err), 1);
   EXPECT_TRUE(Listing(dir).empty()) << *Listing(dir).begin();
-  if (!HasFailure()) fs::remove_all(dir);
 }
 
 std::vector<ErrorCase> ErrorCases() {

@@ -18,6 +18,8 @@
 #include "export/safe_file.h"
 #include "model_text.h"
 #include "picture_decode.h"
+#include "picture_png.h"
+#include "scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -67,10 +69,7 @@ std::set<std::string> Listing(const fs::path& dir) {
 
 class PictureFiles : public ::testing::Test {
  protected:
-  void SetUp() override { dir = ovfiles::FreshScratch(fs::temp_directory_path() / "oscivista-export-tests"); }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
+  void SetUp() override { dir = ovfiles::TestScratch().path(); }
   std::string At(const std::string& name) const { return (dir / name).string(); }
   fs::path dir;
 };
@@ -80,7 +79,7 @@ TEST_F(PictureFiles, PngReadsBackPixelForPixel) {
   std::string why;
   ASSERT_TRUE(WritePngFile(At("shaded.png"), p, why)) << why;
   Picture back;
-  ASSERT_TRUE(DecodePng(At("shaded.png"), back));
+  ASSERT_TRUE(ReadPng(At("shaded.png"), back));
   EXPECT_EQ(back.width, 123);
   EXPECT_EQ(back.height, 45);
   EXPECT_EQ(DifferingPixels(back, p), 0);
@@ -246,7 +245,7 @@ TEST_F(PictureFiles, ANewPictureReplacesTheOldWithTheUsualPermissions) {
   ASSERT_TRUE(WritePngFile(At("pic.png"), Filled(4, 4, 9, 9, 9), why)) << why;
   umask(mask);
   Picture back;
-  ASSERT_TRUE(DecodePng(At("pic.png"), back));
+  ASSERT_TRUE(ReadPng(At("pic.png"), back));
   EXPECT_EQ(back.width, 4);
   struct stat st;
   ASSERT_EQ(stat(At("pic.png").c_str(), &st), 0);

@@ -1,15 +1,12 @@
-// Reading back the files the program writes, with the libraries themselves:
-// a PNG through libpng, a GIF through giflib with its frames composed as a
-// viewer shows them.
+// Reading back the GIF files the program writes with giflib, its frames
+// composed as a viewer shows them, and comparing pictures (PNG files are
+// read with tests/support/picture_png.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "export/frames.h"
-
-// The picture of a PNG file as 8-bit RGB; false when it cannot be decoded.
-bool DecodePng(const std::string& path, Picture& out);
 
 struct DecodedGif {
   int width = 0, height = 0;

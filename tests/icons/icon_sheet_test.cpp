@@ -1,13 +1,13 @@
 // Draws every command-bar icon, enlarged, into one PNG sheet for review
 // (icons_sheet.png in the build folder) and checks the sheet by reading it back.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "icon_expectations.h"
+#include "picture_png.h"
 #include "v/vicon.h"
 
 namespace {
@@ -21,16 +21,12 @@ constexpr int kStripScales[] = {1, 2};
 const unsigned char kFace[3] = {214, 214, 214};
 const unsigned char kPaper[3] = {250, 250, 250};
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  unsigned char* at(int x, int y) { return &rgb[3 * (y * width + x)]; }
-};
+unsigned char* At(Picture& p, int x, int y) { return &p.rgb[3 * (y * p.width + x)]; }
 
 void Fill(Picture& p, int x0, int y0, int w, int h, const unsigned char c[3]) {
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x)
-      for (int k = 0; k < 3; ++k) p.at(x, y)[k] = c[k];
+      for (int k = 0; k < 3; ++k) At(p, x, y)[k] = c[k];
 }
 
 void DrawIcon(Picture& p, const vIcon& icon, int x0, int y0, int scale) {
@@ -64,53 +60,6 @@ Picture MakeSheet(const std::vector<IconExpectation>& icons) {
   return p;
 }
 
-bool WritePng(const char* path, Picture& p) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    std::remove(path);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, p.width, p.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < p.height; ++y) png_write_row(png, p.at(0, y));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
-
-bool ReadPng(const char* path, Picture& p) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
-  p.width = png_get_image_width(png, info);
-  p.height = png_get_image_height(png, info);
-  p.rgb.assign(3 * p.width * p.height, 0);
-  for (int y = 0; y < p.height; ++y) png_read_row(png, p.at(0, y), nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return true;
-}
-
 TEST(IconSheet, WritesAllIconsEnlargedOnTheButtonFace) {
   const auto& icons = IconExpectations();
   ASSERT_EQ(icons.size(), 34u);
@@ -131,7 +80,7 @@ TEST(IconSheet, WritesAllIconsEnlargedOnTheButtonFace) {
         const bool shown = icons[i].icon->Pixel(x, y, rgb);
         visible += shown;
         const unsigned char* want = shown ? rgb : kFace;
-        const unsigned char* got = back.at(GridX(i) + x * kScale + kScale / 2, GridY(i) + y * kScale + kScale / 2);
+        const unsigned char* got = back.pixel(GridX(i) + x * kScale + kScale / 2, GridY(i) + y * kScale + kScale / 2);
         ASSERT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
             << icons[i].name << " pixel " << x << "," << y;
       }

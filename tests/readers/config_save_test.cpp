@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "failing_reads.h"
 #include "model_text.h"
+#include "scratch.h"
 #include "view/camera.h"
 #include "view/config.h"
 
@@ -28,18 +30,11 @@ struct SyncCall {
 std::vector<SyncCall> g_syncs;
 std::string g_watched;  // destination whose text is recorded at each sync
 
-std::string PathOfDescriptor(int fd) {
-  char link[64], buf[PATH_MAX];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = readlink(link, buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
 }  // namespace
 
 // Every fsync of the program comes here, is recorded and then done.
 extern "C" int fsync(int fd) {
-  g_syncs.push_back({PathOfDescriptor(fd), g_watched.empty() ? "" : ovfiles::ReadFile(g_watched)});
+  g_syncs.push_back({ovfiles::PathOfDescriptor(fd), g_watched.empty() ? "" : ovfiles::ReadFile(g_watched)});
   return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
@@ -50,7 +45,7 @@ namespace fs = std::filesystem;
 class ConfigSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ovfiles::FreshScratch(OV_READERS_SCRATCH);
+    dir_ = ovfiles::TestScratch().path();
     _DIST = 5000.0f;
     g_syncs.clear();
     g_watched.clear();

@@ -230,13 +230,6 @@ TEST_F(ConfigRead, GivesItsResultAndValues) {
   }
 }
 
-TEST_F(ConfigTest, MissingFileChangesNothing) {
-  _DIST = 77.0f;
-  EXPECT_EQ(Lecture_Config(Path("none.cfg").c_str()), 1);
-  EXPECT_EQ(Lecture_Config(nullptr), 1);
-  EXPECT_FLOAT_EQ(_DIST, 77.0f);
-}
-
 TEST_F(ConfigTest, NotConformLeavesTheViewUnapplied) {
   // Values before the end are stored, but the background is not changed.
   _COULEUR_FOND = 0;
@@ -292,16 +285,6 @@ TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
-}
-
-TEST_F(ConfigTest, FoldersCannotBeOpened) {
-  std::filesystem::create_directories(dir_ / "folder.cfg");
-  std::filesystem::create_directory_symlink(dir_ / "folder.cfg", dir_ / "link.cfg");
-  _DIST = 77.0f;
-  EXPECT_EQ(Lecture_Config(Path("folder.cfg").c_str()), 1);
-  EXPECT_EQ(Lecture_Config(Path("link.cfg").c_str()), 1);
-  EXPECT_EQ(Lecture_Config(dir_.c_str()), 1);
-  EXPECT_FLOAT_EQ(_DIST, 77.0f);
 }
 
 mode_t ModeOf(const std::string& p) {

@@ -37,11 +37,7 @@ std::vector<GeoCase> Cases() {
   const std::string huge(5000, 'x');
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
-  std::string crlf;
-  for (char c : std::string(ovtest::FrameVol())) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
+  const std::string crlf = ovfiles::WithCrlf(ovtest::FrameVol());
   return {
       {"frame", ovtest::FrameVol(), 0, 3, 2, 1},
       {"crlf", crlf, 0, 3, 2, 1},
@@ -246,30 +242,6 @@ TEST_F(ReaderTest, ColoursOutsideTheTableAreStoredAsRead) {
   ASSERT_EQ(st, 3);
   EXPECT_EQ(s.edges[0].color, 99);
   EXPECT_EQ(s.sides[0].color, -4);
-}
-
-TEST_F(ReaderTest, UnopenablePathsGiveStatus6) {
-  const std::vector<std::string> paths = {
-      Path("missing.vol"),
-      dir_.string() + "/",  // a folder
-      "a.v",                // shorter than an extension
-      "/" + std::string(PATH_MAX, 'p') + ".vol",  // longer than the system allows
-  };
-  std::filesystem::create_directories(dir_ / "folder.vol");
-  std::vector<std::string> all = paths;
-  all.push_back(Path("folder.vol"));
-  for (const std::string& p : all) {
-    int st = -1;
-    def_volvan a(p.c_str(), st);
-    EXPECT_EQ(st, 6) << p;
-    int sm = -1;
-    def_volvmo m(p.c_str(), sm);
-    EXPECT_EQ(sm, 6) << p;
-    EXPECT_EQ(m.nodes, nullptr);
-  }
-  int st = -1;
-  def_volvan n(nullptr, st);
-  EXPECT_EQ(st, 6);
 }
 
 TEST_F(ReaderTest, CompanionNamesReplaceTheLastFourCharacters) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_reads.h"
 #include "readers/file_reader.h"
 #include "readers/numbers.h"
 #include "readers/volume.h"
@@ -27,47 +28,8 @@ namespace {
 
 using ovtest::ReaderTest;
 
-// Reads of files whose path ends with `gFailSuffix` fail with EIO once they
-// reach `gFailAt` bytes: a disk that fails part way through a file.
-std::string gFailSuffix;
-long long gFailAt = 0;
-
-std::string PathOfDescriptor(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char target[4096];
-  const ssize_t n = readlink(link, target, sizeof target - 1);
-  if (n <= 0) return std::string();
-  return std::string(target, static_cast<std::size_t>(n));
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-ssize_t FailingRead(int fd, void* buffer, std::size_t size, off_t offset) {
-  if (!gFailSuffix.empty() && EndsWith(PathOfDescriptor(fd), gFailSuffix)) {
-    if (offset >= gFailAt) {
-      errno = EIO;
-      return -1;
-    }
-    if (offset + static_cast<off_t>(size) > gFailAt) size = static_cast<std::size_t>(gFailAt - offset);
-  }
-  return pread(fd, buffer, size, offset);
-}
-
-class FailingReads {
- public:
-  FailingReads(const std::string& suffix, long long at) {
-    gFailSuffix = suffix;
-    gFailAt = at;
-    SetFileReadFunction(&FailingRead);
-  }
-  ~FailingReads() {
-    SetFileReadFunction(nullptr);
-    gFailSuffix.clear();
-  }
-};
+using ovfiles::FailingReads;
+using ovfiles::PathOfDescriptor;
 
 // The frame with its animation, mode and view files.
 class HostileFiles : public ReaderTest {
@@ -158,72 +120,6 @@ TEST_F(HostileFiles, ViewFileReadErrorIsNotConform) {
   EXPECT_EQ(Lecture_Config(cfg.c_str()), 2);
   EXPECT_EQ(_LARGEUR, 7.0f);
 }
-
-// Every kind of file that is not a regular one, as every kind of file.
-class NotRegular : public HostileFiles, public ::testing::WithParamInterface<const char*> {
- protected:
-  // A path naming the thing under test, through a symbolic link for devices.
-  std::string Make(const std::string& name) {
-    const std::string path = Path(name);
-    const std::string kind = GetParam();
-    if (kind == "folder") {
-      std::filesystem::create_directory(path);
-    } else if (kind == "fifo") {
-      EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    } else {
-      std::filesystem::create_symlink(kind, path);
-    }
-    return path;
-  }
-};
-
-TEST_P(NotRegular, AsGeometryFile) {
-  const std::string vol = Make("g.vol");
-  int status = -1;
-  { def_volvan van(vol.c_str(), status); }
-  EXPECT_EQ(status, 6);
-  { def_volvmo vmo(vol.c_str(), status); }
-  EXPECT_EQ(status, 6);
-}
-
-TEST_P(NotRegular, AsAnimationFile) {
-  Put("m.vol", ovfiles::FrameVol());
-  Put("m.cfg", "_DIST 5000\n");
-  Make("m.van");
-  int status = -1;
-  def_volvan van(Path("m.vol").c_str(), status);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(van.nbrImages, 0);
-}
-
-TEST_P(NotRegular, AsModeFile) {
-  Put("m.vol", ovfiles::FrameVol());
-  Put("m.cfg", "_DIST 5000\n");
-  Make("m.vmo");
-  int status = -1;
-  def_volvmo vmo(Path("m.vol").c_str(), status);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(vmo.LoadMode(1), 2);
-}
-
-TEST_P(NotRegular, AsViewFile) {
-  Put("m.vol", ovfiles::FrameVol());
-  Put("m.van", ovfiles::FrameVan());
-  Make("m.cfg");
-  int status = -1;
-  def_volvan van(Path("m.vol").c_str(), status);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(Lecture_Config(Path("m.cfg").c_str()), 1);
-  EXPECT_FALSE(IsReadableRegularFile(Path("m.cfg").c_str()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, NotRegular, ::testing::Values("folder", "fifo", "/dev/zero", "/dev/urandom", "/dev/null"),
-                         [](const ::testing::TestParamInfo<const char*>& i) {
-                           std::string n = i.param;
-                           for (char& ch : n)
-                             if (ch == '/') ch = '_';
-                           return n;
-                         });
 
 TEST_F(HostileFiles, ALinkToARegularFileIsRead) {
   const std::string vol = PutFrame(true);

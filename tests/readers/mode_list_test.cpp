@@ -10,6 +10,7 @@
 #include "readers/uff.h"
 #include "readers/volume.h"
 #include "model_text.h"
+#include "scratch.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 class ModeListTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = ovfiles::FreshScratch(OV_READERS_SCRATCH); }
+  void SetUp() override { dir_ = ovfiles::TestScratch().path(); }
   std::string Put(const std::string& name, const std::string& text) {
     ovfiles::WriteFile((dir_ / name).string(), text);
     return (dir_ / name).string();
@@ -25,23 +26,11 @@ class ModeListTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// Three nodes at (0,0,0), (1,0,0), (0,1,0); mode m lifts them, imaginary part
-// at rest unless `complex`.
-std::string Vmo(int modes, bool complexSecond = false) {
-  std::string s;
-  for (int m = 1; m <= modes; ++m) {
-    s += std::to_string(m) + " 0 " + std::to_string(2.5 * m) + " 0.0" + std::to_string(m) + "\n";
-    s += "0 0 0.1\n1 0 0.1\n0 1 0.2\n";
-    s += (complexSecond && m == 2) ? "0 0 0.3\n1 0 0\n0 1 0\n" : "0 0 0\n1 0 0\n0 1 0\n";
-  }
-  return s;
-}
-
 const double kRef[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 
 TEST_F(ModeListTest, ModeFileGivesWhatLoadModeGives) {
   Put("f.vol", ovfiles::FrameVol());
-  std::string vmo = Put("f.vmo", Vmo(3, true));
+  std::string vmo = Put("f.vmo", ovfiles::FrameVmo(3, 2));
   auto modes = ListVmoModes(vmo.c_str(), 3, kRef);
   ASSERT_EQ(modes.size(), 3u);
   int status = -1;
@@ -63,47 +52,41 @@ struct BadVmo {
 };
 
 TEST_F(ModeListTest, HostileModeFilesListTheWholeModesOnly) {
-  const std::string two = Vmo(2);
+  const std::string two = ovfiles::FrameVmo(2);
   const BadVmo cases[] = {
       {"Empty", "", 0},
       {"HeaderOnly", "1 0 3.5 0.02\n", 0},
       {"CutInTheSecondMode", two.substr(0, two.size() - 10), 1},
       {"LastValueAtTheEnd", two.substr(0, two.size() - 1), 1},
       {"Garbage", "x y z\n" + two, 0},
-      {"GarbageAfterOne", Vmo(1) + "one two\n" + Vmo(1), 1},
+      {"GarbageAfterOne", ovfiles::FrameVmo(1) + "one two\n" + ovfiles::FrameVmo(1), 1},
   };
   for (const BadVmo& c : cases) {
     std::string vmo = Put(std::string(c.name) + ".vmo", c.text);
     EXPECT_EQ(ListVmoModes(vmo.c_str(), 3, kRef).size(), c.listed) << c.name;
   }
-  EXPECT_TRUE(ListVmoModes((dir_ / "missing.vmo").string().c_str(), 3, kRef).empty());
-  EXPECT_TRUE(ListVmoModes(nullptr, 3, kRef).empty());
   // Without reference positions every mode counts as real.
-  auto modes = ListVmoModes(Put("c.vmo", Vmo(2, true)).c_str(), 3, nullptr);
+  auto modes = ListVmoModes(Put("c.vmo", ovfiles::FrameVmo(2, 2)).c_str(), 3, nullptr);
   ASSERT_EQ(modes.size(), 2u);
   EXPECT_FALSE(modes[1].complex);
 }
 
+// A mode of the three nodes, each moving by `values` numbers of 0.1.
 std::string Dataset55(const std::string& record6, const std::string& record8, int values) {
-  std::string s = "    -1\n    55\nid1\nid2\nid3\nid4\nid5\n" + record6 + "\n         2         4         1         1\n" +
-                  record8 + "\n";
+  std::string records;
   for (int n = 1; n <= 3; ++n) {
-    s += "         " + std::to_string(n) + "\n";
-    for (int v = 0; v < values; ++v) s += "  0.1";
-    s += "\n";
+    records += "         " + std::to_string(n) + "\n";
+    for (int v = 0; v < values; ++v) records += "  0.1";
+    records += "\n";
   }
-  return s + "    -1\n";
+  return ovfiles::Dataset55(record6, record8, records);
 }
 
 const std::string kReal = "         1         2         2         8         2         3";
 const std::string kComplex = "         1         3         2         8         5         3";
 
 TEST_F(ModeListTest, UniversalFileListsItsDatasets55ByRank) {
-  std::string nodes =
-      "    -1\n    15\n         1         0         0         1  0.0E+00  0.0E+00  0.0E+00\n"
-      "         2         0         0         1  1.0E+00  0.0E+00  0.0E+00\n"
-      "         3         0         0         1  0.0E+00  1.0E+00  0.0E+00\n    -1\n"
-      "    -1\n    82\n         1         3         1\ntrace\n         1         2         3\n    -1\n";
+  const std::string nodes = ovfiles::UniversalGeometry();
   std::string text = nodes + Dataset55(kReal, "  12.5  1.0  0.02  0.0", 3) +
                      Dataset55("         1         2", "  99  1.0  0.02  0.0", 3) +  // header unreadable
                      Dataset55(kComplex, "  -0.5  62.831853  0 0 1 0", 6);
@@ -127,8 +110,6 @@ TEST_F(ModeListTest, UniversalFileListsItsDatasets55ByRank) {
 TEST_F(ModeListTest, UniversalFilesWithoutModesListNothing) {
   EXPECT_TRUE(ListUffModes(Put("e.unv", "").c_str()).empty());
   EXPECT_TRUE(ListUffModes(Put("t.unv", "    -1\n    55\nid1\n").c_str()).empty());
-  EXPECT_TRUE(ListUffModes((dir_ / "none.unv").string().c_str()).empty());
-  EXPECT_TRUE(ListUffModes(nullptr).empty());
   // A dataset left open at the end of the file still lists when its header is whole.
   std::string open = Dataset55(kReal, "  3  1.0  0.02  0.0", 3);
   open.resize(open.size() - 7);

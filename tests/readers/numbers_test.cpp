@@ -16,6 +16,7 @@
 #include "readers/file_reader.h"
 #include "readers/numbers.h"
 #include "readers/uff_text.h"
+#include "scratch.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(Numbers, SkippingTellsWhatFloatExtractionWouldTell) {
 
 TEST(Numbers, ExtractionAcrossBlocksOfAFile) {
   // Blocks of 7 bytes: numbers straddle every block boundary.
-  const std::string path = testing::TempDir() + "numbers_blocks.txt";
+  const std::string path = ovfiles::TestScratch().file("numbers_blocks.txt");
   std::string text;
   for (int i = 0; i < 500; ++i) text += std::to_string(i * 1.37e-3 - 0.2) + (i % 3 == 0 ? "\r\n" : " ");
   {

@@ -12,6 +12,7 @@
 
 #include "model_text.h"
 #include "offscreen_gl.h"
+#include "scratch.h"
 #include "scene/render.h"
 #include "view/camera.h"
 
@@ -36,7 +37,7 @@ using ovfiles::WriteFile;
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ovfiles::FreshScratch(OV_READERS_SCRATCH);
+    dir_ = ovfiles::TestScratch().path();
 
     gl_ = new OffscreenGL(64, 48);
     ASSERT_TRUE(gl_->ok()) << gl_->error();

@@ -12,6 +12,7 @@
 
 #include "readers/file_reader.h"
 #include "readers/uff_text.h"
+#include "scratch.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ std::string Trace(std::istream& in, char** words) {
 }
 
 TEST(UffBlocks, EveryCallGivesWhatItGivesOverAStringWhateverTheBlockSize) {
-  const std::string path = testing::TempDir() + "uff_blocks.unv";
+  const std::string path = ovfiles::TestScratch().file("uff_blocks.unv");
   const std::vector<std::string> texts = Texts();
   for (std::size_t n = 0; n < texts.size(); ++n) {
     const std::string& text = texts[n];

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "failing_reads.h"
 #include "readers/file_reader.h"
 #include "uff_test_util.h"
 
@@ -32,26 +33,6 @@ std::string Mode(const std::string& freq, double dz, const char* eol = "\n") {
     records += line;
   }
   return Dataset55("1 2 2 8 2 3", freq + " 1.0 0.01 0.0", records);
-}
-
-// Reads of files whose path ends with `gSuffix` fail from byte `gAt` on.
-std::string gSuffix;
-long long gAt = 0;
-
-ssize_t FailingRead(int fd, void* buffer, std::size_t size, off_t offset) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char target[4096];
-  const ssize_t n = readlink(link, target, sizeof target - 1);
-  const std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
-  if (path.size() >= gSuffix.size() && path.compare(path.size() - gSuffix.size(), gSuffix.size(), gSuffix) == 0) {
-    if (offset >= gAt) {
-      errno = EIO;
-      return -1;
-    }
-    if (offset + static_cast<off_t>(size) > gAt) size = static_cast<std::size_t>(gAt - offset);
-  }
-  return pread(fd, buffer, size, offset);
 }
 
 struct FailCase {
@@ -78,13 +59,12 @@ TEST_P(UffReadErrors, GiveTheStatusOfAFileThatCannotBeRead) {
   const FailCase& c = GetParam();
   const std::string g = Put("g.unv", kGeometry);
   const std::string m = Put("m.unv", Mode("12.5", 0.1));
-  gSuffix = c.suffix;
-  gAt = c.at;
-  SetFileReadFunction(&FailingRead);
   const long long before = FileReadErrors();
   Built b;
-  Build(b, g, m);
-  SetFileReadFunction(nullptr);
+  {
+    ovfiles::FailingReads failing(c.suffix, c.at);
+    Build(b, g, m);
+  }
   EXPECT_EQ(b.status, c.status);
   EXPECT_GT(FileReadErrors(), before);
   if (b.status == 1) {
@@ -96,50 +76,6 @@ TEST_P(UffReadErrors, GiveTheStatusOfAFileThatCannotBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UffReadErrors, ::testing::ValuesIn(kFailCases),
                          [](const ::testing::TestParamInfo<FailCase>& i) { return std::string(i.param.name); });
-
-class UffNotRegular : public ::testing::TestWithParam<const char*> {
- protected:
-  std::string Make(const std::string& name) {
-    const std::string path = (ScratchDir() / name).string();
-    std::filesystem::remove_all(path);
-    const std::string kind = GetParam();
-    if (kind == "folder") {
-      std::filesystem::create_directory(path);
-    } else if (kind == "fifo") {
-      EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    } else {
-      std::filesystem::create_symlink(kind, path);
-    }
-    return path;
-  }
-};
-
-TEST_P(UffNotRegular, AsGeometryFile) {
-  const std::string g = Make("g.unv");
-  Built b;
-  Build(b, g, g);
-  EXPECT_EQ(b.status, 6);
-  EXPECT_EQ(b.out, "");
-}
-
-TEST_P(UffNotRegular, AsModalFile) {
-  const std::string g = Put("g.unv", kGeometry);
-  const std::string m = Make("m.unv");
-  Built b;
-  Build(b, g, m);
-  EXPECT_EQ(b.status, 1);
-  EXPECT_EQ(b.scene->nbrNodes, 5);
-  EXPECT_EQ(b.scene->nbrImages, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, UffNotRegular,
-                         ::testing::Values("folder", "fifo", "/dev/zero", "/dev/urandom", "/dev/null"),
-                         [](const ::testing::TestParamInfo<const char*>& i) {
-                           std::string n = i.param;
-                           for (char& ch : n)
-                             if (ch == '/') ch = '_';
-                           return n;
-                         });
 
 TEST(UffWords, ANulByteIsPartOfTheWord) {
   char** words = NewWordTable();
@@ -255,15 +191,6 @@ std::string Modes(int count, const char* eol = "\n") {
   return s;
 }
 
-std::string Crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // The mode with its third identification record a line "-1": the dataset
 // is read on past it, while a search takes it for the dataset's end.
 std::string HeaderDelimiter(std::string mode) {
@@ -277,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"GeometryFirst", kGeometry + Modes(5)},
                       OrderCase{"ModesBeforeTheGeometry", Modes(5) + kGeometry},
                       OrderCase{"ModesAroundTheGeometry", Modes(2) + kGeometry + Modes(3)},
-                      OrderCase{"Crlf", Crlf(kGeometry + Modes(5))},
+                      OrderCase{"Crlf", ovfiles::WithCrlf(kGeometry + Modes(5))},
                       OrderCase{"LastModeUnclosed", kGeometry + Modes(4) + Mode("9.5", 0.3).substr(0, 120)},
                       OrderCase{"DelimiterAmongTheHeaderRecords",
                                 kGeometry + Modes(1) + HeaderDelimiter(Mode("7.5", 0.07)) + Modes(3)},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "reference_shape.h"
 #include "uff_test_util.h"
 
 namespace {
@@ -46,19 +47,7 @@ class UffModeTest : public ::testing::Test {
     out_ = Captured([&] { r = b_.scene->LoadMode(n); });
     return r;
   }
-  void ExpectReferenceShape() {
-    def_uff& s = *b_.scene;
-    EXPECT_EQ(s.nbrImages, 0);
-    for (int i = 0; i < s.nbrNodes; ++i) {
-      EXPECT_DOUBLE_EQ(s.nodes[i].x, s.refPos[3 * i]);
-      EXPECT_DOUBLE_EQ(s.nodes[i].y, s.refPos[3 * i + 1]);
-      EXPECT_DOUBLE_EQ(s.nodes[i].z, s.refPos[3 * i + 2]);
-      for (int a = 0; a < 3; ++a) {
-        EXPECT_DOUBLE_EQ(s.realPos[3 * i + a], s.refPos[3 * i + a]);
-        EXPECT_DOUBLE_EQ(s.imagPos[3 * i + a], s.refPos[3 * i + a]);
-      }
-    }
-  }
+  void ExpectReferenceShape() { ovtest::ExpectReferenceShape(*b_.scene); }
   Built b_;
   std::string out_;
 };

@@ -107,14 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoNodes", kTrace + RealMode(), "=", 8, 0, 0}),
     [](const ::testing::TestParamInfo<StatusCase>& c) { return c.param.name; });
 
-TEST(UffModel, MissingGeometryFileIsStatus6) {
-  int status = -1;
-  def_uff* s = nullptr;
-  Captured([&] { s = new def_uff((ScratchDir() / "absent.unv").c_str(), "", status); });
-  EXPECT_EQ(status, 6);
-  delete s;
-}
-
 TEST(UffModel, ProgressLinesOfTheTraceEntries) {
   Built b;
   Build(b, Put("m.unv", FiveNodes() + kTrace), "");

@@ -11,11 +11,10 @@ add_executable(uff_tests
   ${UFF_TEST_DIR}/uff_blocks_test.cpp
 
   ${UFF_TEST_DIR}/uff_fe_test.cpp)
-target_link_libraries(uff_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
+target_link_libraries(uff_tests PRIVATE oscivista_core ov_test_files GTest::gtest GTest::gtest_main)
 target_compile_definitions(uff_tests PRIVATE
   UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff"
-  UFF_EXAMPLES_DIR="${UFF_TEST_DIR}/../../examples"
-  UFF_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/uff_scratch")
+  UFF_EXAMPLES_DIR="${UFF_TEST_DIR}/../../examples")
 
 # A locale whose decimal separator is a comma, built into the build tree so
 # the tests need no locale installed on the machine (tests skip without it).
@@ -30,21 +29,11 @@ gtest_discover_tests(uff_tests
   PROPERTIES LABELS readers ENVIRONMENT "LOCPATH=${UFF_LOCALE_DIR}"
   DISCOVERY_TIMEOUT 60)
 
-# Allocation failures: a program of its own, because it replaces the global
-# allocation functions.
+# Allocation failures, of the model readers and of the datasets of FE solvers
+# and modal test systems: a program of its own, because it replaces the
+# global allocation functions.
 add_executable(uff_alloc_tests ${UFF_TEST_DIR}/uff_alloc_test.cpp)
-target_link_libraries(uff_alloc_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
-target_compile_definitions(uff_alloc_tests PRIVATE
-  UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff"
-  UFF_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/uff_scratch")
+target_link_libraries(uff_alloc_tests PRIVATE oscivista_core ov_test_files GTest::gtest GTest::gtest_main)
+target_compile_definitions(uff_alloc_tests PRIVATE UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff")
 target_compile_options(uff_alloc_tests PRIVATE -Wno-mismatched-new-delete)
 gtest_discover_tests(uff_alloc_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)
-
-# The same for the datasets of FE solvers and modal test systems.
-add_executable(uff_fe_alloc_tests ${UFF_TEST_DIR}/uff_fe_alloc_test.cpp)
-target_link_libraries(uff_fe_alloc_tests PRIVATE oscivista_core GTest::gtest GTest::gtest_main)
-target_compile_definitions(uff_fe_alloc_tests PRIVATE
-  UFF_TEST_DATA="${UFF_TEST_DIR}/data/uff"
-  UFF_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/uff_scratch")
-target_compile_options(uff_fe_alloc_tests PRIVATE -Wno-mismatched-new-delete)
-gtest_discover_tests(uff_fe_alloc_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)

@@ -7,12 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <type_traits>
 
 #include "alloc_failure.h"
 #include "model_text.h"
+#include "scratch.h"
 #include "readers/volume.h"
 #include "view/camera.h"
 #include "view/config.h"
@@ -21,7 +23,7 @@ namespace {
 
 using namespace alloc_failure;
 
-std::filesystem::path Scratch() { return ovfiles::FreshScratch(OV_READERS_SCRATCH); }
+std::filesystem::path Scratch() { return ovfiles::TestScratch().path(); }
 
 std::string Put(const std::filesystem::path& p, const std::string& content) {
   ovfiles::WriteFile(p, content);
@@ -51,34 +53,28 @@ void EveryFailureGivesAStatus(const std::string& vol) {
   // of memory, which reads as an unreadable companion (3 = 2 + 1). Never a
   // malformed geometry (4) or a file that cannot be opened (6).
   const std::set<int> allowed = {1, 3, 5};
+  int status = -1;
   int fives = 0;
-  long at = 0;
-  for (;; ++at) {
-    int status = -1;
-    void* memory = ::operator new(sizeof(Scene));
-    Scene* s = nullptr;
-    if (RunFailingAt(at, [&] { s = new (memory) Scene(vol.c_str(), status); }))
-      ADD_FAILURE() << "exception out of the constructor at allocation " << at;
-    const bool done = !injected;
-    if (s != nullptr) {
-      if (done) {
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(s->nbrNodes, 3);
-        const int images = std::is_same<Scene, def_volvan>::value ? 2 : 50;
-        EXPECT_EQ(s->nbrImages, images);
-      } else {
-        EXPECT_TRUE(allowed.count(status) == 1) << "allocation " << at << ": status " << status;
-        if (status == 5) ++fives;
-      }
-      // A scene left by a failure still animates without harm.
-      s->Next();
-      s->LoadImage(1);
-      s->~Scene();
-    }
-    ::operator delete(memory);
-    if (done) break;
-    ASSERT_LT(at, 20000);
-  }
+  const long at = ConstructFailingEachAllocation<Scene>(
+      20000,
+      [&](void* memory) {
+        status = -1;
+        return new (memory) Scene(vol.c_str(), status);
+      },
+      [&](Scene& s, long n, bool complete) {
+        if (complete) {
+          EXPECT_EQ(status, 1);
+          EXPECT_EQ(s.nbrNodes, 3);
+          const int images = std::is_same<Scene, def_volvan>::value ? 2 : 50;
+          EXPECT_EQ(s.nbrImages, images);
+        } else {
+          EXPECT_TRUE(allowed.count(status) == 1) << "allocation " << n << ": status " << status;
+          if (status == 5) ++fives;
+        }
+        // A scene left by a failure still animates without harm.
+        s.Next();
+        s.LoadImage(1);
+      });
   EXPECT_GT(fives, 3) << at << " allocations";
   std::printf("%ld allocations, %d gave status 5\n", at, fives);
 }
@@ -99,6 +95,25 @@ TEST_P(VolAllocation, EveryFailureGivesAStatus) {
 INSTANTIATE_TEST_SUITE_P(Scenes, VolAllocation, ::testing::ValuesIn(kSceneCases),
                          [](const ::testing::TestParamInfo<SceneCase>& i) { return std::string(i.param.name); });
 
+// `run` gives 0, or 2 when it ran out of memory. It is run with each of its
+// allocations failing in turn: complete, it must give 0; otherwise 0 or 2.
+// `after(at, result)` looks at what each run left. Returns how many gave 2.
+int TwosUnderFailures(const char* what, const std::function<int()>& run,
+                      const std::function<void(long, int)>& after) {
+  int twos = 0;
+  int result = -1;
+  FailEachAllocation(what, 20000, [&] { result = run(); }, [&](long at, bool complete) {
+    after(at, result);
+    if (complete) {
+      EXPECT_EQ(result, 0);
+    } else {
+      EXPECT_TRUE(result == 0 || result == 2) << "allocation " << at << ": " << result;
+      twos += result == 2;
+    }
+  });
+  return twos;
+}
+
 TEST(VolAllocation, LoadModeGivesTwoAndTheReferenceShape) {
   const auto dir = Scratch();
   const std::string vol = Put(dir / "frame.vol", ovfiles::FrameVol());
@@ -106,53 +121,33 @@ TEST(VolAllocation, LoadModeGivesTwoAndTheReferenceShape) {
   int status = -1;
   def_volvmo s(vol.c_str(), status);
   ASSERT_EQ(status, 1);
-  int twos = 0;
-  for (long at = 0;; ++at) {
-    int result = -1;
-    if (RunFailingAt(at, [&] { result = s.LoadMode(1); }))
-      ADD_FAILURE() << "exception out of LoadMode at allocation " << at;
-    if (!injected) {
-      EXPECT_EQ(result, 0);
-      break;
-    }
-    EXPECT_TRUE(result == 0 || result == 2) << "allocation " << at << ": " << result;
-    if (result == 2) {
-      ++twos;
-      EXPECT_EQ(s.nbrImages, 0);
-      for (int i = 0; i < s.nbrNodes; ++i) EXPECT_EQ(s.nodes[i].z, s.refPos[3 * i + 2]);
-    }
-    ASSERT_LT(at, 20000);
-  }
+  const int twos = TwosUnderFailures(
+      "LoadMode", [&] { return s.LoadMode(1); },
+      [&](long, int result) {
+        if (result != 2) return;
+        EXPECT_EQ(s.nbrImages, 0);
+        for (int i = 0; i < s.nbrNodes; ++i) EXPECT_EQ(s.nodes[i].z, s.refPos[3 * i + 2]);
+      });
   EXPECT_GT(twos, 0);
 }
 
 TEST(VolAllocation, SavingFailsWithTwoAndLeavesTheOldFile) {
   const auto dir = Scratch();
   const std::string cfg = Put(dir / "view.cfg", "old\n");
-  int twos = 0;
-  for (long at = 0;; ++at) {
-    int result = -1;
-    if (RunFailingAt(at, [&] { result = Sauve_Config(cfg.c_str()); }))
-      ADD_FAILURE() << "exception out of Sauve_Config at allocation " << at;
+  const auto left = [&](long at, int result) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
       (void)e;
       ++files;
     }
     EXPECT_EQ(files, 1) << "allocation " << at << ": a temporary file was left";
-    if (!injected) {
-      EXPECT_EQ(result, 0);
-      break;
-    }
-    EXPECT_TRUE(result == 0 || result == 2) << "allocation " << at << ": " << result;
     if (result == 2) {
-      ++twos;
       EXPECT_EQ(ovfiles::ReadFile(cfg), "old\n");
     } else {
       Put(cfg, "old\n");
     }
-    ASSERT_LT(at, 20000);
-  }
+  };
+  const int twos = TwosUnderFailures("Sauve_Config", [&] { return Sauve_Config(cfg.c_str()); }, left);
   EXPECT_GT(twos, 0);
 }
 

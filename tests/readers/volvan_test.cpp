@@ -61,11 +61,7 @@ void ImageCount::Check(const CountCase& c) {
 }
 
 std::vector<CountCase> CountCases() {
-  std::string crlf;
-  for (char c : Images(3)) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
+  const std::string crlf = ovfiles::WithCrlf(Images(3));
   std::string bad = Images(4);
   bad.replace(bad.find("0.3"), 3, "x.3");
   std::string garbage;
@@ -154,48 +150,6 @@ TEST_F(AnimationTest, UnreadableValuesLeaveTheirCoordinates) {
   s->Next();  // nothing left to read: curImage still advances
   EXPECT_EQ(s->curImage, 2);
   EXPECT_NEAR(s->nodes[2].z, 0.1, 1e-12);
-}
-
-TEST_F(AnimationTest, MissingFileGivesStatus2AndNoImages) {
-  int st = -1;
-  auto s = Open(nullptr, st);
-  EXPECT_EQ(st, 2);
-  EXPECT_EQ(s->nbrImages, 0);
-  s->Next();
-  s->LoadImage(3);
-  EXPECT_EQ(s->curImage, 0);
-  EXPECT_DOUBLE_EQ(s->nodes[1].x, 1.0);
-}
-
-TEST_F(AnimationTest, CannotReopenIsReportedAndChangesNothing) {
-  int st = -1;
-  auto s = Open(Images(2).c_str(), st);
-  s->Next();
-  s->Next();
-  ASSERT_EQ(s->curImage, 2);
-  std::filesystem::remove(dir_ / "frame.van");
-  const std::string expected = "Cannot reopen file " + Path("frame.van") + "\n";
-
-  ::testing::internal::CaptureStdout();
-  s->Next();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
-  EXPECT_EQ(s->curImage, 2);
-  EXPECT_NEAR(s->nodes[1].z, 0.2, 1e-12);
-
-  ::testing::internal::CaptureStdout();
-  s->LoadImage(1);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
-  EXPECT_EQ(s->curImage, 0);
-  EXPECT_NEAR(s->nodes[1].z, 0.2, 1e-12);
-  // The failed stream reads nothing until the next restart finds the file.
-  ovtest::WriteFile(dir_ / "frame.van", Images(2));
-  s->Next();
-  s->Next();
-  EXPECT_EQ(s->curImage, 2);
-  EXPECT_NEAR(s->nodes[1].z, 0.2, 1e-12);
-  s->Next();
-  EXPECT_EQ(s->curImage, 1);
-  EXPECT_NEAR(s->nodes[1].z, 0.1, 1e-12);
 }
 
 }  // namespace

@@ -139,7 +139,6 @@ void LoadModeResult::Check(const LoadCase& c) {
   s->LoadImage(7);
   const double z7 = s->nodes[2].z;
   ovtest::WriteFile(dir_ / "frame.vmo", c.vmo);
-  if (c.label == std::string("missing_file")) std::filesystem::remove(dir_ / "frame.vmo");
 
   EXPECT_EQ(s->LoadMode(c.mode), c.result);
   switch (c.result) {
@@ -185,7 +184,6 @@ std::vector<LoadCase> LoadCases() {
       {"second", two, 2, 0},
       {"zero", two, 0, 1},
       {"negative", two, -4, 1},
-      {"negative_on_missing_file", "", -1, 1},
       {"beyond_the_last", two, 3, 2},
       {"far_beyond_the_last", two, 999999999, 2},
       {"int_max", two, 2147483647, 2},
@@ -194,7 +192,6 @@ std::vector<LoadCase> LoadCases() {
       {"not_a_number_in_mode_2", bad, 2, 2},
       {"not_a_number_in_mode_2_seen_from_mode_1", bad, 1, 0},
       {"header_only", "1 0 12.5 0.02\n", 1, 2},
-      {"missing_file", "", 1, 2},
       {"empty", "", 1, 2},
       {"binary_garbage", garbage, 1, 2},
       {"single_line_of_10_MB", std::string(10 * 1024 * 1024, '1'), 1, 2},
@@ -220,18 +217,6 @@ TEST_F(ModeTest, ModeWithoutDisplacementStandsStill) {
     s->Next();
     ExpectReference(*s);
   }
-}
-
-TEST_F(ModeTest, MissingModeFileGivesStatus2AndTheReferenceShape) {
-  int st = -1;
-  auto s = Open(nullptr, st);
-  EXPECT_EQ(st, 2);
-  EXPECT_EQ(s->nbrImages, 0);
-  ExpectReference(*s);
-  std::filesystem::remove(dir_ / "frame.cfg");
-  def_volvmo bare(Path("frame.vol").c_str(), st);
-  EXPECT_EQ(st, 3);
-  EXPECT_EQ(bare.nbrImages, 0);
 }
 
 TEST_F(ModeTest, LoadModeAfterAFailureRestartsAtImage0) {

@@ -339,7 +339,7 @@ TEST_F(ShellTest, ModesOfAModelWhoseModeFileIsGone) {
 
 TEST_F(ShellTest, FileSelectorStartsInTheFolderOfTheLastFileChosen) {
   Start();
-  TempDir other;
+  ScratchFolder other;
   other.write("x.van", FrameVan(2));
   OpenAnimation(other.write("x.vol", FrameVol()));
   OpenModal(dir.file("none.vol"));  // chosen, even if it fails

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture_decode.h"
+#include "picture_png.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -59,7 +60,7 @@ TEST_F(SaveTest, SaveImageProposesTheModelsNameAndWritesTheCanvasAsShown) {
   EXPECT_EQ(call.doOpen, 0);
   EXPECT_EQ(call.maxLen, PATH_MAX - 1);
   Picture saved;
-  ASSERT_TRUE(DecodePng(dir.file("picture.png"), saved));
+  ASSERT_TRUE(ReadPng(dir.file("picture.png"), saved));
   EXPECT_EQ(saved.width, shown.width);
   EXPECT_EQ(saved.height, shown.height);
   EXPECT_EQ(DifferingPixels(saved, shown), 0);

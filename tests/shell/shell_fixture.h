@@ -181,7 +181,7 @@ class ShellTest : public ::testing::Test {
   }
 
   myCmdWindow* win = nullptr;
-  TempDir dir;
+  ScratchFolder dir;
 };
 
 }  // namespace shelltest

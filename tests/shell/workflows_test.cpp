@@ -1,5 +1,6 @@
 // The opening workflows (animation, mode file, universal files), Load mode,
 // Save Config and Close, with the notices each reader status gives.
+#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -448,7 +449,7 @@ const unsigned long long kHeadroom = 32ull << 20;
 // A geometry file of 800,000 node lines of 8 bytes: the node array alone
 // takes 58 MB, more than the cap leaves. (Memory follows the records read,
 // so the nodes are really there.)
-std::string HugeVol(const TempDir& dir, const char* name) {
+std::string HugeVol(const ScratchFolder& dir, const char* name) {
   std::string text = "huge\n800000\n";
   text.reserve(6500000);
   for (int i = 0; i < 800000; ++i) text += "N 0 0 0\n";
@@ -456,7 +457,7 @@ std::string HugeVol(const TempDir& dir, const char* name) {
 }
 
 // Dataset 15 with a million one-word node lines: 70 MB of nodes, more than the cap leaves.
-std::string ManyNodesUnv(const TempDir& dir) {
+std::string ManyNodesUnv(const ScratchFolder& dir) {
   std::string text = "    -1\n    15\n";
   text.reserve(2100000);
   for (int i = 0; i < 1000000; ++i) text += "1\n";
@@ -671,7 +672,7 @@ TEST_F(ShellTest, SaveConfigAfterAFailedOpenWritesBesideTheModelStillOpen) {
 TEST_F(ShellTest, SaveConfigToAnUnwritablePlace) {
   Start();
   // The model's folder is gone by the time its view is saved.
-  TempDir gone;
+  ScratchFolder gone;
   gone.write("x.van", FrameVan(3));
   OpenAnimation(gone.write("x.vol", FrameVol()));
   ASSERT_NE(s2, nullptr);

@@ -92,5 +92,5 @@ using namespace athena;
 
 bool vplat::Init(int& argc, char** argv, const char* appName) {
   (void)appName;
-  return openDisplay(argc, argv, fallbackResources, "Athena", XawInitializeWidgetSet);
+  return openDisplay(argc, argv, "Oscivista", fallbackResources, "Athena", XawInitializeWidgetSet);
 }

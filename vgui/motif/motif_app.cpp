@@ -54,5 +54,5 @@ using namespace motif;
 
 bool vplat::Init(int& argc, char** argv, const char* appName) {
   (void)appName;
-  return openDisplay(argc, argv, fallbackResources, "Motif");
+  return openDisplay(argc, argv, "OscivistaMotif", fallbackResources, "Motif");
 }

@@ -141,7 +141,7 @@ Widget windowShell(vWindow* w, ArgList extra, Cardinal nExtra) {
     shell = a.appShell;
     XtSetValues(shell, args.data(), n);
   } else {
-    shell = XtAppCreateShell(nullptr, "Oscivista", topLevelShellWidgetClass, a.dpy, args.data(), n);
+    shell = XtAppCreateShell(nullptr, a.appClass, topLevelShellWidgetClass, a.dpy, args.data(), n);
   }
   Arg border[1];
   XtSetArg(border[0], XtNborderWidth, 0);
@@ -149,9 +149,10 @@ Widget windowShell(vWindow* w, ArgList extra, Cardinal nExtra) {
   return shell;
 }
 
-bool openDisplay(int& argc, char** argv, String* fallbackResources, const char* toolkit,
+bool openDisplay(int& argc, char** argv, const char* appClass, String* fallbackResources, const char* toolkit,
                  void (*initWidgetSet)()) {
   App& a = app();
+  a.appClass = appClass;
   // The shared start-up takes its options off after this; the report is
   // wanted from the first window on.
   for (int i = 1; i < argc; ++i) {
@@ -162,7 +163,7 @@ bool openDisplay(int& argc, char** argv, String* fallbackResources, const char* 
   XtAppSetFallbackResources(a.ctx, fallbackResources);
   // Takes the standard toolkit options (-display, -geometry, -xrm, -name,
   // -title, -bg, -fn ...) off the command line.
-  a.dpy = XtOpenDisplay(a.ctx, nullptr, nullptr, "Oscivista", nullptr, 0, &argc, argv);
+  a.dpy = XtOpenDisplay(a.ctx, nullptr, nullptr, appClass, nullptr, 0, &argc, argv);
   if (!a.dpy) {
     std::fprintf(stderr, "%s: cannot open display \"%s\"\n", toolkit, XDisplayName(nullptr));
     return false;

@@ -21,6 +21,7 @@ struct App {
   XtAppContext ctx = nullptr;
   Display* dpy = nullptr;
   Widget appShell = nullptr;     // created by openDisplay; the first window's shell
+  const char* appClass = "";     // the program's resource class (its app-defaults file's name)
   bool appShellUsed = false;
   bool reportLayout = false;     // -vReportLayout: print widget rectangles
   bool userTitle = false;        // -title or a title resource was given
@@ -32,10 +33,12 @@ App& app();
 
 // Initialises Xt with the backend's fallback resources, opens the display
 // (taking the standard toolkit options off argv) and creates the application
-// shell. `toolkit` names the backend in the message printed on failure;
-// initWidgetSet, when given, runs once the display is open and before any
-// widget is created.
-bool openDisplay(int& argc, char** argv, String* fallbackResources, const char* toolkit,
+// shell. `appClass` is the program's resource class: an app-defaults file of
+// that name, when installed, takes the place of the fallback resources, so
+// each backend has its own. `toolkit` names the backend in the message
+// printed on failure; initWidgetSet, when given, runs once the display is
+// open and before any widget is created.
+bool openDisplay(int& argc, char** argv, const char* appClass, String* fallbackResources, const char* toolkit,
                  void (*initWidgetSet)() = nullptr);
 
 // The shell of a command window: the application shell for the first

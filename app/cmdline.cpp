@@ -1,5 +1,5 @@
 // Reading the command line: see cmdline.h.
-#include "export/cmdline.h"
+#include "app/cmdline.h"
 
 #include <cerrno>
 #include <cctype>
@@ -7,6 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+// The version is the build's (the project's version), never written here.
+#ifndef OSCIVISTA_VERSION
+#error "OSCIVISTA_VERSION is defined by the build"
+#endif
 
 namespace {
 
@@ -55,7 +60,80 @@ bool KnownView(const std::string& v) {
   return false;
 }
 
+bool StartsWithNoCase(const std::string& s, const char* start) {
+  const size_t n = std::strlen(start);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != start[i]) return false;
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A file named on the command line (the model, the view file, --modal) as
+// the local path it names: a file:// URI decoded.
+bool ToLocalPath(std::string& file, std::string& error) {
+  std::string path;
+  if (!LocalPathOf(file, path, error)) return false;
+  file = path;
+  return true;
+}
+
 }  // namespace
+
+bool LocalPathOf(const std::string& argument, std::string& path, std::string& error) {
+  // Only "file:" followed by a slash is a URI: anything else is a path, even
+  // one that holds a colon.
+  if (!StartsWithNoCase(argument, "file:/")) {
+    path = argument;
+    return true;
+  }
+  const std::string bad = "'" + argument + "' is not a well-formed file URI";
+  std::string rest = argument.substr(5);  // from the first slash
+  if (rest.compare(0, 2, "//") == 0) {
+    // An authority: empty or localhost, else the file is on another machine.
+    const size_t slash = rest.find('/', 2);
+    const std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+    if (!host.empty() && !(host.size() == 9 && StartsWithNoCase(host, "localhost"))) {
+      error = "'" + argument + "' names a file on another machine";
+      return false;
+    }
+    if (slash == std::string::npos) {
+      error = bad;
+      return false;
+    }
+    rest = rest.substr(slash);
+  }
+  // A query or a fragment has no meaning for a file (a name holding '?' or
+  // '#' has them percent-encoded).
+  if (rest.find_first_of("?#") != std::string::npos) {
+    error = bad;
+    return false;
+  }
+  std::string out;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      out += rest[i];
+      continue;
+    }
+    const int hi = i + 1 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+    const int lo = i + 2 < rest.size() ? HexDigit(rest[i + 2]) : -1;
+    // Two hexadecimal digits, and never a null byte (no path holds one).
+    if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) {
+      error = bad;
+      return false;
+    }
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  path = out;
+  return true;
+}
 
 ModelFileType ModelTypeOf(const std::string& path) {
   if (EndsWithNoCase(path, ".vol")) return VolModel;
@@ -115,7 +193,7 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
     }
     const bool takesValue = name == "--modal" || name == "--mode" || name == "--export" || name == "--size" ||
                             name == "--view" || name == "--images";
-    const bool flag = name == "--help" || name == "--animation" || name == "--modes";
+    const bool flag = name == "--help" || name == "--version" || name == "--animation" || name == "--modes";
     if (!takesValue && !flag) {
       error = "unknown option '" + name + "'";
       return false;
@@ -133,6 +211,8 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
     }
     if (name == "--help") {
       out.help = true;
+    } else if (name == "--version") {
+      out.version = true;
     } else if (name == "--animation") {
       animation = true;
     } else if (name == "--modes") {
@@ -178,7 +258,7 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
       imagesGiven = true;
     }
   }
-  if (out.help) return true;
+  if (out.help || out.version) return true;
 
   if (animation && modes) {
     error = "--animation and --modes exclude each other";
@@ -200,6 +280,11 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
   // Before the toolkit has taken its options, positional arguments cannot
   // be told from the values of those options.
   if (stage == BeforeToolkit) return true;
+
+  // A file manager may name the files as URIs: they open as their paths do.
+  for (std::string& p : positional)
+    if (!ToLocalPath(p, error)) return false;
+  if (modalGiven && !ToLocalPath(out.modal, error)) return false;
 
   std::vector<std::string> models, others;
   for (const std::string& p : positional) (ModelTypeOf(p) != NotAModel ? models : others).push_back(p);
@@ -253,7 +338,7 @@ std::string UsageText(const char* program) {
   return "Usage: " + p + " [toolkit options] [view.cfg] [MODEL [--modal FILE] [--mode N] [--animation | --modes]]\n"
          "       " + p + " --export OUT.png|OUT.gif [--size WxH] [--view VIEW] [--images A-B]\n"
          "       " + pad + "          [view.cfg] MODEL [--modal FILE] [--mode N] [--animation | --modes]\n"
-         "       " + p + " --help\n"
+         "       " + p + " --help | --version\n"
          "\n"
          "MODEL is a geometry file (.vol), opened with its recorded animation (.van), or\n"
          "with its mode shapes (.vmo) under --modes; or a universal file (.unv, .uff)\n"
@@ -273,6 +358,37 @@ std::string UsageText(const char* program) {
          "                   file, else the view centred on the model)\n"
          "  --images A-B     images A to B (a .png shows image A)\n"
          "  --help           print this help and exit\n"
+         "  --version        print the program's name and version and exit\n"
          "\n"
          "Example: " + p + " --export mode2.gif --mode 2 examples/building.vol --modes\n";
+}
+
+std::string VersionText(const char* program) {
+  return std::string(program ? program : "oscivista") + " " OSCIVISTA_VERSION "\n";
+}
+
+ModelFiles ModelFilesOf(const CommandLine& cl) {
+  ModelFiles files;
+  files.geometry = cl.model;
+  if (ModelTypeOf(cl.model) == UniversalModel) {
+    files.kind = ModelKind::Universal;
+    files.modal = cl.modal.empty() ? cl.model : cl.modal;
+  } else {
+    files.kind = cl.kind == CommandLine::ModesKind ? ModelKind::ModeFile : ModelKind::Animation;
+  }
+  return files;
+}
+
+ExportRequest ExportRequestOf(const CommandLine& cl) {
+  ExportRequest r;
+  r.config = cl.config;
+  r.model = ModelFilesOf(cl);
+  r.mode = cl.mode;
+  r.path = cl.exportPath;
+  r.width = cl.width;
+  r.height = cl.height;
+  r.view = cl.view;
+  r.firstImage = cl.firstImage;
+  r.lastImage = cl.lastImage;
+  return r;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/cmdline.h"
+#include "app/cmdline.h"
 
 namespace {
 

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "export/export_run.h"
+#include "model/open_model.h"
+
 struct CommandLine {
   enum Kind { DefaultKind, AnimationKind, ModesKind };
 
   bool help = false;
+  bool version = false;  // --version
   std::string config;  // view configuration file, read before the model
   std::string model;   // .vol, .unv or .uff; empty when none
   std::string modal;   // --modal: universal file holding the modes
@@ -47,6 +51,13 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
 // True when argv holds --export (the export runs without a display).
 bool WantsExport(int argc, char** argv);
 
+// A file named the way a file manager or a desktop may name it: a file://
+// URI (RFC 8089: file:///path, file://localhost/path or file:/path,
+// percent-encoded) becomes the local path it names; any other argument is a
+// path already and stays as it is. False, with `error` saying why in one
+// line, for a URI of another machine or one that is not well formed.
+bool LocalPathOf(const std::string& argument, std::string& path, std::string& error);
+
 // Exit statuses of the program (and results of myApp::BeforeDisplay, where
 // PROGRAM_GOES_ON lets the start-up continue).
 enum ProgramStatus : int {
@@ -58,12 +69,13 @@ enum ProgramStatus : int {
 
 // The usage text, with `program` as the program's name.
 std::string UsageText(const char* program);
+// What --version prints: the program's name and the project's version.
+std::string VersionText(const char* program);
 // The last part of argv[0].
 const char* ProgramName(const char* argv0);
 
-// Picture size of an export when --size is not given: the main window's
-// canvas at its start-up size.
-constexpr int kDefaultExportWidth = 700;
-constexpr int kDefaultExportHeight = 409;
-// Largest side of an exported picture.
-constexpr int kMaxExportSide = 8192;
+// The files of the model a command line names (a fitting one, with a model),
+// opened as the File menu opens them.
+ModelFiles ModelFilesOf(const CommandLine& cl);
+// What --export draws and where.
+ExportRequest ExportRequestOf(const CommandLine& cl);

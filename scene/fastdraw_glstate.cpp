@@ -1,0 +1,63 @@
+// Saving and restoring the GL state the fast drawing changes (see the header).
+#define GL_GLEXT_PROTOTYPES 1
+#include "scene/fastdraw_glstate.h"
+
+#include <GL/glext.h>
+
+namespace {
+
+void SetEnabled(GLenum cap, GLboolean on) {
+  if (on)
+    glEnable(cap);
+  else
+    glDisable(cap);
+}
+
+}  // namespace
+
+SavedGLState::SavedGLState() {
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray_);
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer_);
+  glGetIntegerv(GL_TEXTURE_BUFFER_BINDING, &textureBuffer_);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
+  for (int k = 0; k < kTextureUnits; ++k) {
+    glActiveTexture(GL_TEXTURE0 + k);
+    glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &bufferTextures_[k]);
+  }
+  glActiveTexture(static_cast<GLenum>(activeTexture_));
+  blend_ = glIsEnabled(GL_BLEND);
+  glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb_);
+  glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb_);
+  glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha_);
+  glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha_);
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
+  glGetFloatv(GL_LINE_WIDTH, &lineWidth_);
+  pointSprite_ = glIsEnabled(GL_POINT_SPRITE);
+  programPointSize_ = glIsEnabled(GL_PROGRAM_POINT_SIZE);
+}
+
+SavedGLState::~SavedGLState() {
+  glUseProgram(static_cast<GLuint>(program_));
+  for (int k = kTextureUnits - 1; k >= 0; --k) {
+    glActiveTexture(GL_TEXTURE0 + k);
+    glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(bufferTextures_[k]));
+  }
+  glActiveTexture(static_cast<GLenum>(activeTexture_));
+  glBindBuffer(GL_TEXTURE_BUFFER, static_cast<GLuint>(textureBuffer_));
+  // The element array binding belongs to the vertex array: the caller's
+  // comes back with it.
+  glBindVertexArray(static_cast<GLuint>(vertexArray_));
+  glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
+  RestoreSwitches();
+}
+
+void SavedGLState::RestoreSwitches() const {
+  SetEnabled(GL_BLEND, blend_);
+  glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb_), static_cast<GLenum>(blendDstRgb_),
+                      static_cast<GLenum>(blendSrcAlpha_), static_cast<GLenum>(blendDstAlpha_));
+  glDepthFunc(static_cast<GLenum>(depthFunc_));
+  glLineWidth(lineWidth_);
+  SetEnabled(GL_POINT_SPRITE, pointSprite_);
+  SetEnabled(GL_PROGRAM_POINT_SIZE, programPointSize_);
+}

@@ -1,0 +1,387 @@
+// The open model on an offscreen context: what each opening reports and
+// leaves in the globals, closing, replacing, modes through the modal base,
+// and a compared model beside the shown one.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/core_fixture.h"
+#include "model/open_model.h"
+#include "readers/uff.h"
+#include "readers/volume.h"
+#include "shell/model_files.h"
+
+namespace {
+
+using shelltest::FrameVan;
+using shelltest::FrameVmo;
+using shelltest::ScratchFolder;
+using shelltest::UniversalGeometry;
+using shelltest::UniversalModes;
+using Texts = std::vector<std::string>;
+
+const char* const kCfgNotice = "Configuration (cfg) file not found or not conform";
+const char* const kVanNotice = "Animation (van) file not found or corrupted";
+const char* const kVmoNotice = "Mode (vmo) file not found or corrupted";
+const char* const kVolNotice = "Image (vol) file not found or corrupted";
+
+Texts TextsOf(const std::vector<const char*>& texts) { return Texts(texts.begin(), texts.end()); }
+
+// The marker in slot 0 as the canvas creates it; the model shown through
+// `shown`. Nothing is left behind for the next test.
+class OpenModelTest : public coretest::GLFixture {
+ protected:
+  void SetUp() override {
+    coretest::GLFixture::SetUp();
+    s1 = new def_repere();
+    Add_Scene(s1);
+  }
+  void TearDown() override {
+    shown.Close();
+    while (n_scene > 0) Remove_Scene();
+    delete s1;
+    s1 = nullptr;
+    coretest::GLFixture::TearDown();
+  }
+
+  float MarkerSize() const {
+    float a, b, c, d, e, f;
+    s1->GetDim(a, b, c, d, e, f);
+    return b;
+  }
+
+  // What the model shown has put in place: the globals, the marker and the view.
+  struct ShownState {
+    const def_scene *van, *vmo, *uff, *slot1;
+    int scenes;
+    std::string path, pathFull;
+    float marker, centreX, width;
+    double nodeRadius;
+  };
+  ShownState Shown() const {
+    return {s2, s3, s4, SCENE[1], n_scene, nomfichiervol, nomfichiervolFull, MarkerSize(), _CENTER_X,
+            _LARGEUR, NodeRadius};
+  }
+  void ExpectShownAsBefore(const ShownState& b) const {
+    const ShownState now = Shown();
+    EXPECT_EQ(now.van, b.van);
+    EXPECT_EQ(now.vmo, b.vmo);
+    EXPECT_EQ(now.uff, b.uff);
+    EXPECT_EQ(now.scenes, b.scenes);
+    EXPECT_EQ(now.slot1, b.slot1);
+    EXPECT_EQ(now.path, b.path);
+    EXPECT_EQ(now.pathFull, b.pathFull);
+    EXPECT_EQ(now.marker, b.marker);
+    EXPECT_EQ(now.centreX, b.centreX);
+    EXPECT_EQ(now.width, b.width);
+    EXPECT_EQ(now.nodeRadius, b.nodeRadius);
+  }
+
+  // A frame with its animation, modes and view file, each only if asked.
+  std::string Frame(const std::string& name, bool van, bool vmo, bool cfg) {
+    if (van) dir.write(name + ".van", FrameVan(3));
+    if (vmo) dir.write(name + ".vmo", FrameVmo(2));
+    if (cfg) dir.write(name + ".cfg", "_LARGEUR 7\n");
+    return dir.write(name + ".vol", ovfiles::FrameVol());
+  }
+  ModelFiles Universal(const std::string& geometry, const std::string& modes) {
+    ModelFiles f;
+    f.kind = ModelKind::Universal;
+    f.geometry = dir.write("g.unv", geometry);
+    f.modal = modes.empty() ? "" : dir.write("m.uff", modes);
+    return f;
+  }
+  static ModelFiles Vol(ModelKind kind, const std::string& path) {
+    ModelFiles f;
+    f.kind = kind;
+    f.geometry = path;
+    return f;
+  }
+
+  ScratchFolder dir;
+  OpenModel shown;
+};
+
+// --- What an opening reports ---------------------------------------------------
+
+enum class Where { None, Geometry, Modal };
+
+struct OpeningCase {
+  const char* name;
+  ModelKind kind;
+  // .vol kinds: which files are there; universal: the files' texts (empty modal: none chosen).
+  bool vol, van, vmo, cfg;
+  std::string geometry, modal;
+  OpenResult::Outcome outcome;
+  Texts notices;
+  const char* problem;  // null: none
+  Where problemFile;
+  const char* statusText;  // after an opening that left a model
+};
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class Openings : public OpenModelTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(Openings, ReportAndGlobals) {
+  const OpeningCase& c = GetParam();
+  ModelFiles files;
+  if (c.kind == ModelKind::Universal) {
+    files = Universal(c.geometry, c.modal);
+  } else {
+    files = Vol(c.kind, dir.file("a.vol"));
+    if (c.vol) Frame("a", c.van, c.vmo, c.cfg);
+    else if (c.van) dir.write("a.van", FrameVan(3));
+  }
+  const OpenResult r = shown.Open(files);
+  EXPECT_EQ(r.outcome, c.outcome);
+  EXPECT_EQ(TextsOf(r.notices), c.notices);
+  EXPECT_STREQ(r.problem, c.problem);
+  const std::string where = c.problemFile == Where::Geometry ? files.geometry
+                            : c.problemFile == Where::Modal  ? files.modal
+                                                             : "";
+  EXPECT_EQ(r.problemFile, where);
+
+  const bool opened = c.outcome == OpenResult::Opened;
+  EXPECT_EQ(shown.IsOpen(), opened);
+  EXPECT_EQ(s2 != nullptr, opened && c.kind == ModelKind::Animation);
+  EXPECT_EQ(s3 != nullptr, opened && c.kind == ModelKind::ModeFile);
+  EXPECT_EQ(s4 != nullptr, opened && c.kind == ModelKind::Universal);
+  ASSERT_EQ(n_scene, opened ? 2 : 1);
+  EXPECT_EQ(SCENE[0], static_cast<def_scene*>(s1));
+  EXPECT_EQ(std::string(nomfichiervol), opened ? files.geometry : "");
+  EXPECT_EQ(nomfichiervolFull, opened ? files.geometry : "");
+  if (!opened) return;
+  EXPECT_EQ(SCENE[1], shown.Scene());
+  EXPECT_EQ(shown.Kind(), c.kind);
+  EXPECT_EQ(shown.StatusText(), c.statusText);
+}
+
+const char* const kMode1 = "Modal - Freq(Hz)= 12.5000 Damp(%)=  2.0000";
+const char* const kUffMode1 = "Modal - Freq(Hz)= 10.0000 Damp(%)=  2.0000";
+const std::string kGeometry = UniversalGeometry();
+const std::string kModes = UniversalModes({10.0, 20.0});
+// Mode 1 whose record 6 says real and complex at once.
+std::string InconsistentModes() {
+  std::string s = UniversalModes({10.0});
+  const std::string good = "         1         2         2         8         2         3";
+  return s.replace(s.find(good), good.size(), "         1         2         2         8         5         3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Openings,
+    ::testing::Values(
+        OpeningCase{"AnimationWhole", ModelKind::Animation, true, true, false, true, "", "",
+                    OpenResult::Opened, {}, nullptr, Where::None, "Anim - Number of images=   3"},
+        OpeningCase{"AnimationWithoutViewFile", ModelKind::Animation, true, true, false, false, "", "",
+                    OpenResult::Opened, {kCfgNotice}, nullptr, Where::None, "Anim - Number of images=   3"},
+        OpeningCase{"AnimationAlone", ModelKind::Animation, true, false, false, false, "", "",
+                    OpenResult::Opened, {kCfgNotice, kVanNotice}, kVanNotice, Where::Geometry,
+                    "Anim - Number of images=   0"},
+        OpeningCase{"NoGeometry", ModelKind::Animation, false, true, false, true, "", "",
+                    OpenResult::Refused, {kVolNotice}, kVolNotice, Where::Geometry, nullptr},
+        OpeningCase{"ModesWhole", ModelKind::ModeFile, true, false, true, true, "", "", OpenResult::Opened,
+                    {}, nullptr, Where::None, kMode1},
+        OpeningCase{"ModesMissing", ModelKind::ModeFile, true, false, false, true, "", "",
+                    OpenResult::Opened, {kVmoNotice}, kVmoNotice, Where::Geometry, "Modal - No mode"},
+        OpeningCase{"UniversalWhole", ModelKind::Universal, false, false, false, false, kGeometry, kModes,
+                    OpenResult::Opened, {}, nullptr, Where::None, kUffMode1},
+        OpeningCase{"UniversalWithoutModalFile", ModelKind::Universal, false, false, false, false, kGeometry,
+                    "", OpenResult::Opened, {"Cannot open modal file"}, "Cannot open modal file",
+                    Where::Modal, "Modal - No mode"},
+        OpeningCase{"UniversalModesInconsistent", ModelKind::Universal, false, false, false, false, kGeometry,
+                    InconsistentModes(), OpenResult::Refused,
+                    {"Inconsistency between real\n and complex mode flags"},
+                    "Inconsistency between real\n and complex mode flags", Where::Geometry, nullptr},
+        OpeningCase{"UniversalNoNodes", ModelKind::Universal, false, false, false, false,
+                    UniversalGeometry(false), kModes, OpenResult::Refused, {"Uff block 15 not found"},
+                    "Uff block 15 not found", Where::Geometry, nullptr}),
+    [](const ::testing::TestParamInfo<OpeningCase>& i) { return std::string(i.param.name); });
+
+TEST_F(OpenModelTest, ModalFileProblemsAreTheModalFiles) {
+  // Mode 1 with a record 6 of five words: an error in the modal file.
+  std::string modes = UniversalModes({10.0});
+  const std::string good = "         1         2         2         8         2         3";
+  modes.replace(modes.find(good), good.size(), "1 2 2 8 2");
+  const ModelFiles files = Universal(kGeometry, modes);
+  const OpenResult r = shown.Open(files);
+  EXPECT_EQ(r.outcome, OpenResult::Refused);
+  EXPECT_STREQ(r.problem, "Error in modal file");
+  EXPECT_EQ(r.problemFile, files.modal);
+}
+
+// --- A failed opening keeps what was open ---------------------------------------
+
+TEST_F(OpenModelTest, FailedOpeningKeepsTheModelShownAndTheGlobals) {
+  const std::string frame = Frame("frame", true, false, false);
+  ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, frame)).outcome, OpenResult::Opened);
+  const ShownState before = Shown();
+  ASSERT_NE(before.van, nullptr);
+  ASSERT_EQ(before.path, frame);
+  const std::string info = shown.InfoText();
+
+  dir.write("bad.vol", "bad\n0 nodes\n");
+  const std::vector<ModelFiles> failing = {
+      Vol(ModelKind::Animation, dir.file("missing.vol")),
+      Vol(ModelKind::ModeFile, dir.file("bad.vol")),
+      Universal(UniversalGeometry(false), kModes),
+      Universal(kGeometry, InconsistentModes()),
+  };
+  for (const ModelFiles& f : failing) {
+    SCOPED_TRACE(f.geometry);
+    EXPECT_EQ(shown.Open(f).outcome, OpenResult::Refused);
+    ExpectShownAsBefore(before);
+    EXPECT_EQ(shown.Path(), frame);
+    EXPECT_EQ(shown.InfoText(), info);
+  }
+}
+
+// --- Closing and replacing ------------------------------------------------------
+
+TEST_F(OpenModelTest, EveryKindReplacesEveryOtherAndClosingLeavesNoModel) {
+  const std::string vol = Frame("f", true, true, true);
+  const ModelFiles kinds[] = {Vol(ModelKind::Animation, vol), Vol(ModelKind::ModeFile, vol),
+                              Universal(kGeometry, kModes)};
+  for (const ModelFiles& first : kinds) {
+    for (const ModelFiles& second : kinds) {
+      ASSERT_EQ(shown.Open(first).outcome, OpenResult::Opened);
+      ASSERT_EQ(shown.Open(second).outcome, OpenResult::Opened);
+      EXPECT_EQ((s2 != nullptr) + (s3 != nullptr) + (s4 != nullptr), 1);
+      EXPECT_EQ(shown.Kind(), second.kind);
+      EXPECT_EQ(n_scene, 2);
+      EXPECT_EQ(SCENE[1], shown.Scene());
+      EXPECT_EQ(shown.ModeCount(), second.kind == ModelKind::Animation ? 0 : 2);
+
+      shown.Close();
+      EXPECT_FALSE(shown.IsOpen());
+      EXPECT_EQ(s2, nullptr);
+      EXPECT_EQ(s3, nullptr);
+      EXPECT_EQ(s4, nullptr);
+      EXPECT_EQ(n_scene, 1);
+      EXPECT_EQ(SCENE[0], static_cast<def_scene*>(s1));
+      EXPECT_STREQ(nomfichiervol, "");
+      EXPECT_EQ(nomfichiervolFull, "");
+      EXPECT_EQ(shown.Modal(), nullptr);
+      EXPECT_EQ(shown.ModeShown(), 0);
+      EXPECT_EQ(shown.ModeCount(), 0);
+      EXPECT_EQ(shown.InfoText(), "");
+      EXPECT_EQ(shown.ModeText(), "Modal - No mode");
+    }
+  }
+}
+
+TEST_F(OpenModelTest, InstallingFitsTheMarkerAndTheViewUnlessTheViewFileDid) {
+  // Bounding-box diagonal 50; the marker starts at another size.
+  const std::string vol = dir.write("d.vol", "d50\n3\nA 0 0 0\nB 30 0 0\nC 0 40 0\n1\nE A B 1\n0\n");
+  repere_plus();
+  ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, vol)).outcome, OpenResult::Opened);
+  EXPECT_NEAR(MarkerSize(), 10.0f, 1e-4);
+  EXPECT_NEAR(NodeRadius, 0.25, 1e-9);
+  EXPECT_NEAR(EdgeRadius, 0.15, 1e-9);
+  EXPECT_NEAR(_CENTER_X, 13.5f, 1e-3);  // the model and the marker (-3 to 10) centred
+
+  // With a view file, its view and radii stay.
+  dir.write("d.cfg", "NodeRadius 0.3 EdgeRadius 0.2\n_CENTER_X 5 _CENTER_Y 6 _CENTER_Z 7\n");
+  ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, vol)).outcome, OpenResult::Opened);
+  EXPECT_NEAR(MarkerSize(), 10.0f, 1e-4);
+  EXPECT_DOUBLE_EQ(NodeRadius, 0.3);
+  EXPECT_FLOAT_EQ(_CENTER_X, 5.0f);
+}
+
+// --- Modes through the modal base -----------------------------------------------
+
+struct ModalCase {
+  const char* name;
+  bool universal;
+  const char* mode2;
+  Texts pastTheLast;  // notices of Load mode 3
+};
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
+
+class Modes : public OpenModelTest, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(Modes, CountLoadAndTexts) {
+  const ModalCase& c = GetParam();
+  const ModelFiles files =
+      c.universal ? Universal(kGeometry, kModes) : Vol(ModelKind::ModeFile, Frame("m", false, true, true));
+  ASSERT_EQ(shown.Open(files).outcome, OpenResult::Opened);
+  ASSERT_NE(shown.Modal(), nullptr);
+  EXPECT_EQ(shown.ModeCount(), 2);
+  EXPECT_EQ(shown.InfoText(), "mode 1 / 2");
+
+  ModeResult r = shown.LoadMode(2);
+  EXPECT_TRUE(r.loaded());
+  EXPECT_TRUE(r.notices.empty());
+  EXPECT_EQ(r.problem, nullptr);
+  EXPECT_EQ(shown.ModeShown(), 2);
+  EXPECT_EQ(shown.ModeText(), c.mode2);
+  EXPECT_EQ(shown.StatusText(), c.mode2);
+  EXPECT_EQ(shown.InfoText(), "mode 2 / 2");
+
+  r = shown.LoadMode(3);
+  EXPECT_FALSE(r.loaded());
+  EXPECT_EQ(TextsOf(r.notices), c.pastTheLast);
+  ASSERT_NE(r.problem, nullptr);
+  EXPECT_EQ(r.problem, c.pastTheLast[0]);
+  EXPECT_EQ(shown.ModeShown(), 0);
+  EXPECT_EQ(shown.ModeText(), "Modal - No mode");
+  EXPECT_EQ(shown.InfoText(), "no mode / 2");
+
+  // Numbers beyond an int are the nearest int: below 1, or past the file.
+  r = shown.LoadMode(-5000000000L);
+  EXPECT_EQ(r.result, MODE_NOT_FOUND);
+  r = shown.LoadMode(5000000000L);
+  EXPECT_FALSE(r.loaded());
+  EXPECT_TRUE(shown.LoadMode(1).loaded());
+  EXPECT_EQ(shown.InfoText(), "mode 1 / 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Modes,
+    ::testing::Values(ModalCase{"ModeFile", false, "Modal - Freq(Hz)= 25.0000 Damp(%)=  4.0000",
+                                {"Problem in vmo file"}},
+                      ModalCase{"Universal", true, "Modal - Freq(Hz)= 20.0000 Damp(%)=  2.0000",
+                                {"Invalid mode number"}}),
+    [](const ::testing::TestParamInfo<ModalCase>& i) { return std::string(i.param.name); });
+
+TEST_F(OpenModelTest, LoadModeWithoutAModalModelTellsNothing) {
+  for (bool animation : {false, true}) {
+    if (animation) {
+      ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, Frame("a", true, false, true))).outcome,
+                OpenResult::Opened);
+    }
+    const ModeResult r = shown.LoadMode(1);
+    EXPECT_EQ(r.result, -1);
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_STREQ(r.problem, "Cannot load the mode");
+    EXPECT_EQ(shown.ModeText(), "Modal - No mode");
+  }
+  EXPECT_EQ(shown.InfoText(), "image 0 / 3");
+}
+
+// --- A compared model beside the shown one -------------------------------------------
+
+TEST_F(OpenModelTest, ComparedModelLeavesTheShownOneAndItsFittingAlone) {
+  const std::string a = Frame("a", true, false, true);
+  ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, a)).outcome, OpenResult::Opened);
+  const ShownState before = Shown();
+  {
+    OpenModel compared(ModelRole::Compared);
+    const std::string b = Frame("b", false, true, false);
+    ASSERT_EQ(compared.Open(Vol(ModelKind::ModeFile, b)).outcome, OpenResult::Opened);
+    ASSERT_NE(compared.Modal(), nullptr);
+    EXPECT_EQ(compared.Path(), b);
+    EXPECT_EQ(compared.ModeCount(), 2);
+    EXPECT_TRUE(compared.LoadMode(2).loaded());
+    // Replaced by a model of another kind, still apart from the shown one.
+    ASSERT_EQ(compared.Open(Universal(kGeometry, kModes)).outcome, OpenResult::Opened);
+    EXPECT_EQ(compared.Kind(), ModelKind::Universal);
+    ExpectShownAsBefore(before);
+  }
+  // Gone with its object; the shown model stays.
+  ExpectShownAsBefore(before);
+  EXPECT_EQ(shown.Path(), a);
+}
+
+}  // namespace
