@@ -384,8 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr},
         UffCase{"NoDataset15", UniversalGeometry(false), UniversalModes({10.0}),
                 {kChooseModal, "Uff block 15 not found"}, false, nullptr},
+        // Nodes without lines open as their nodes, with their modes.
         UffCase{"NoDataset82", UniversalGeometry().substr(0, UniversalGeometry().find("    -1\n    82")),
-                UniversalModes({10.0}), {kChooseModal, "Uff block 82 not found"}, false, nullptr},
+                UniversalModes({10.0}), {kChooseModal}, true, kMode10},
         UffCase{"Record6FiveWords", UniversalGeometry(), ModeWithRecord6("1 2 2 8 2"),
                 {kChooseModal, "Error in modal file"}, false, nullptr},
         UffCase{"NotStructural", UniversalGeometry(), ModeWithRecord6("2 2 2 8 2 3"),
