@@ -478,7 +478,7 @@ std::string def_ufffun::StatusText() const {
     case FunctionView::Sweep:
       NamesOf(FirstOf(functions, frequency_), UffFunctionKind::Frequency, one, many);
       std::snprintf(text, sizeof text, "%s - Freq(Hz)=%9.4f Line=%5d/%d", view_ == FunctionView::Sweep ? "Sweep" : one,
-                    LineFrequency(line_), line_ + 1, LineCount());
+                    LineFrequency(line_), line_, LineCount());
       return text;
     case FunctionView::Record:
       std::snprintf(text, sizeof text, "Time - Number of images=%4d", nbrImages);
@@ -495,10 +495,10 @@ std::string def_ufffun::InfoText() const {
   char text[160];
   switch (view_) {
     case FunctionView::Line:
-      std::snprintf(text, sizeof text, "line %d / %d", line_ + 1, LineCount());
+      std::snprintf(text, sizeof text, "line %d of %d", line_, LineCount());
       return text;
     case FunctionView::Sweep:
-      std::snprintf(text, sizeof text, "line %d / %d, image %d / %d", line_ + 1, LineCount(), curImage, nbrImages);
+      std::snprintf(text, sizeof text, "line %d of %d, image %d / %d", line_, LineCount(), curImage, nbrImages);
       return text;
     case FunctionView::Record:
       std::snprintf(text, sizeof text, "image %d / %d t=%.6g s", curImage, nbrImages,

@@ -126,8 +126,8 @@ class def_ufffun final : public def_modal {
   std::vector<ModeSummary> ListModes() const override;
 
   // The texts of the status bar: what is shown ("FRF - Freq(Hz)=  97.0000
-  // Line=  97/201"), and where it stands ("line 97 / 201", "image 12 / 256
-  // t=0.0117 s").
+  // Line=   97/201": lines counted from 0), and where it stands ("line 97 of
+  // 201", "image 12 / 256 t=0.0117 s").
   std::string StatusText() const;
   std::string InfoText() const;
 

@@ -1,0 +1,11 @@
+# Tests of measured functions (datasets 58 and 58b, 151, 164, 2414 results)
+# and of the scene that shows them, on fixtures written from a known modal
+# model (data/functions, made by examples/generate_uff.py --functions).
+set(FUNCTIONS_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_executable(functions_tests
+  ${FUNCTIONS_TEST_DIR}/uff_functions_test.cpp
+  ${FUNCTIONS_TEST_DIR}/responses_test.cpp
+  ${FUNCTIONS_TEST_DIR}/ufffun_test.cpp)
+target_link_libraries(functions_tests PRIVATE oscivista_core ov_test_files GTest::gtest GTest::gtest_main)
+target_compile_definitions(functions_tests PRIVATE FUNCTIONS_TEST_DATA="${FUNCTIONS_TEST_DIR}/data/functions")
+gtest_discover_tests(functions_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)
