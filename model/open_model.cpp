@@ -9,6 +9,7 @@
 #include "model/notices.h"
 #include "readers/file_reader.h"
 #include "readers/uff.h"
+#include "readers/ufffun.h"
 #include "readers/volume.h"
 #include "scene/marker.h"
 #include "scene/render.h"
@@ -18,6 +19,7 @@
 def_volvan* s2 = nullptr;
 def_volvmo* s3 = nullptr;
 def_uff* s4 = nullptr;
+def_ufffun* s5 = nullptr;
 char nomfichiervol[200] = "";
 std::string nomfichiervolFull;
 
@@ -56,19 +58,34 @@ template <>
 def_uff* ReadScene<def_uff>(const ModelFiles& files, int& status) {
   return new (std::nothrow) def_uff(files.geometry.c_str(), files.modal.c_str(), status);
 }
+template <>
+def_ufffun* ReadScene<def_ufffun>(const ModelFiles& files, int& status) {
+  return new (std::nothrow) def_ufffun(files.geometry.c_str(), files.modal.c_str(), status);
+}
 
 bool LeavesAModel(ModelKind kind, int status) {
-  return kind == ModelKind::Universal ? status <= UFF_MODAL_UNREADABLE : status <= VOL_NO_CONFIG_NO_COMPANION;
+  switch (kind) {
+    case ModelKind::Universal: return status <= UFF_MODAL_UNREADABLE;
+    // Functions not read, none to show or none at a node: the geometry at rest.
+    case ModelKind::Functions: return status <= FUN_NOTHING_TO_SHOW || status == FUN_NO_MATCH;
+    default: break;
+  }
+  return status <= VOL_NO_CONFIG_NO_COMPANION;
 }
 // A .vol reader applied the view file beside the model; universal models
 // are always fitted.
 bool ConfigApplied(ModelKind kind, int status) {
-  return kind != ModelKind::Universal && (status == VOL_OK || status == VOL_NO_COMPANION);
+  return (kind == ModelKind::Animation || kind == ModelKind::ModeFile) &&
+         (status == VOL_OK || status == VOL_NO_COMPANION);
 }
 // The reader loaded the first mode of a modal model.
 bool FirstModeLoaded(ModelKind kind, int status) {
   if (kind == ModelKind::Universal) return status == UFF_OK;
   return kind == ModelKind::ModeFile && (status == VOL_OK || status == VOL_NO_CONFIG);
+}
+// Functions shown at their first peak: that "mode" is loaded.
+bool FirstPeakShown(const def_ufffun& s) {
+  return s.View() == FunctionView::Line && !s.Peaks().empty() && s.Line() == s.Peaks()[0].line;
 }
 
 }  // namespace
@@ -82,9 +99,9 @@ void MarkerToUnitSize() {
 
 OpenModel::OpenModel(ModelRole role) : role_(role) {
   if (role == ModelRole::Shown) {
-    van_ = &s2, vmo_ = &s3, uff_ = &s4, path_ = &nomfichiervolFull;
+    van_ = &s2, vmo_ = &s3, uff_ = &s4, fun_ = &s5, path_ = &nomfichiervolFull;
   } else {
-    van_ = &ownVan_, vmo_ = &ownVmo_, uff_ = &ownUff_, path_ = &ownPath_;
+    van_ = &ownVan_, vmo_ = &ownVmo_, uff_ = &ownUff_, fun_ = &ownFun_, path_ = &ownPath_;
   }
 }
 
@@ -93,34 +110,48 @@ OpenModel::~OpenModel() {
 }
 
 const char* OpenModel::GeometryRefusal(const ModelFiles& files) {
-  if (files.kind == ModelKind::Universal && !IsReadableRegularFile(files.geometry.c_str()))
-    return OpeningProblem(ModelKind::Universal, UFF_GEOMETRY_UNREADABLE);
+  if ((files.kind == ModelKind::Universal || files.kind == ModelKind::Functions) &&
+      !IsReadableRegularFile(files.geometry.c_str()))
+    return OpeningProblem(files.kind, UFF_GEOMETRY_UNREADABLE);
   return nullptr;
 }
 
 ModelKind OpenModel::Kind() const {
   if (*vmo_) return ModelKind::ModeFile;
   if (*uff_) return ModelKind::Universal;
+  if (*fun_) return ModelKind::Functions;
   return ModelKind::Animation;
 }
+
+bool OpenModel::IsRecording() const { return *van_ != nullptr || (*fun_ != nullptr && (*fun_)->IsRecording()); }
 
 def_scene* OpenModel::Scene() const {
   if (*van_) return *van_;
   if (*vmo_) return *vmo_;
+  if (*fun_) return *fun_;
   return *uff_;
 }
 
 def_modal* OpenModel::Modal() const {
   if (*vmo_) return *vmo_;
+  if (*fun_) return *fun_;
   return *uff_;
 }
 
-std::string OpenModel::ModalFile() const { return *uff_ ? (*uff_)->fullName : std::string(); }
+std::string OpenModel::ModalFile() const {
+  if (*fun_) return (*fun_)->fullName;
+  return *uff_ ? (*uff_)->fullName : std::string();
+}
 
 OpenResult OpenModel::Open(const ModelFiles& files) {
   switch (files.kind) {
     case ModelKind::Animation: return OpenAs(files, van_);
     case ModelKind::ModeFile: return OpenAs(files, vmo_);
+    case ModelKind::Functions: {
+      OpenResult r = OpenAs(files, fun_);
+      if (r.outcome == OpenResult::Opened) modeShown_ = FirstPeakShown(**fun_) ? 1 : 0;
+      return r;
+    }
     case ModelKind::Universal: break;
   }
   return OpenAs(files, uff_);
@@ -185,6 +216,7 @@ void OpenModel::Close() {
   DestroyScene(*van_);
   DestroyScene(*vmo_);
   DestroyScene(*uff_);
+  DestroyScene(*fun_);
   path_->clear();
   if (role_ == ModelRole::Shown) nomfichiervol[0] = '\0';
   modeShown_ = 0;
@@ -225,11 +257,13 @@ std::string OpenModel::StatusText() const {
     std::snprintf(text, sizeof text, "Anim - Number of images=%4d", a->GetNbrImages());
     return text;
   }
+  if (const def_ufffun* f = *fun_) return f->StatusText();
   return ModeText();
 }
 
 std::string OpenModel::InfoText() const {
   char text[96] = "";
+  if (const def_ufffun* f = *fun_) return f->InfoText();
   if (const def_volvan* a = *van_) {
     if (a->GetNbrImages() > 0)
       std::snprintf(text, sizeof text, "image %d / %d", a->GetCurImage(), a->GetNbrImages());
