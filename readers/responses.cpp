@@ -228,9 +228,36 @@ void ShapeAtLine(const ResponseSet& set, int line, bool asDisplacement, int node
 }
 
 std::vector<double> SumOfMagnitudes(const ResponseSet& set, bool asDisplacement) {
-  std::vector<double> sum(set.lines.size(), 0.0);
-  for (const ResponseChannel& c : set.channels)
-    for (int k = 0; k < set.LineCount(); ++k) sum[static_cast<std::size_t>(k)] += std::abs(ShownValue(set, c, k, asDisplacement));
+  const std::size_t n = set.lines.size();
+  std::vector<double> sum(n, 0.0);
+  // |shown value| = |value| * toSI * the magnitude of the conversion, which
+  // depends only on the line and the kind of quantity: made once a kind.
+  std::vector<double> factors[5];  // as is; ÷ω; ÷ω²; ÷ω⁴ (÷ω² twice is the squared velocity)
+  const bool convert = asDisplacement && set.kind == UffFunctionKind::Frequency;
+  auto factor = [&](int power) -> const std::vector<double>& {
+    std::vector<double>& f = factors[power];
+    if (f.empty()) {
+      f.resize(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const double w = kTwoPi * set.lines[k];
+        f[k] = w == 0.0 || !std::isfinite(w) ? 0.0 : 1.0 / std::pow(std::fabs(w), power);
+      }
+    }
+    return f;
+  };
+  for (const ResponseChannel& c : set.channels) {
+    int power = 0;
+    if (convert && c.quantity == UFF_DATA_ACCELERATION) power = c.power ? 4 : 2;
+    if (convert && c.quantity == UFF_DATA_VELOCITY) power = c.power ? 2 : 1;
+    const std::complex<double>* v = c.v.data();
+    const double scale = c.toSI;
+    if (power == 0) {
+      for (std::size_t k = 0; k < n; ++k) sum[k] += std::sqrt(std::norm(v[k])) * scale;
+    } else {
+      const double* f = factor(power).data();
+      for (std::size_t k = 0; k < n; ++k) sum[k] += std::sqrt(std::norm(v[k])) * scale * f[k];
+    }
+  }
   return sum;
 }
 
