@@ -3,16 +3,18 @@
 large models for benchmarks.
 
   generate_uff.py                 examples beside this script (tower.unv, tower_complex.unv,
-                                  fe/bracket.unv)
+                                  fe/bracket.unv, plate_frf.unv, plate_time.unv)
   generate_uff.py --out DIR       the examples into DIR
   generate_uff.py --fixtures DIR  the small test fixtures into DIR
+  generate_uff.py --functions DIR the test fixtures of measured functions into DIR
   generate_uff.py --large DIR     a model of 100,000 nodes with 10 modes (large.unv)
 
 Files are written the way analysis tools write them: fixed-width columns,
 datasets between "    -1" lines, nodes in dataset 15 (or 2411 in double
 precision with D exponents), trace lines in dataset 82 (or elements in
 2412), mode shapes in datasets 55 (or results in 2414), coordinate systems
-in 18 or 2420. Output is deterministic.
+in 18 or 2420, measured functions in 58 (text) or 58b (binary). Output is
+deterministic.
 """
 
 import argparse
@@ -296,6 +298,7 @@ def write_examples(out):
     write(os.path.join(out, "tower_complex.unv"), text)
     os.makedirs(os.path.join(out, "fe"), exist_ok=True)
     write_bracket(os.path.join(out, "fe"))
+    write_plate_test(out)
 
 
 # --- Test fixtures: a plate of six nodes -------------------------------------
@@ -915,6 +918,86 @@ def write_fe_results(out):
     write(os.path.join(out, "fe_beam_results.unv"), text)
     # The beam's nodes alone with its modes.
     write(os.path.join(out, "nodes_only_2411.unv"), dataset_151("FE beam", "Nodes only") + geometry + modes)
+
+
+# --- Example: a plate under test, its FRFs and a time record ----------------
+
+PLATE_A, PLATE_B, PLATE_NX, PLATE_NY = 0.6, 0.4, 7, 5
+PLATE_REFERENCE = 1  # the hammer hits the corner at the origin, along +z
+
+
+def plate_test_nodes():
+    return [(j * PLATE_NX + i + 1, PLATE_A * i / (PLATE_NX - 1), PLATE_B * j / (PLATE_NY - 1), 0.0)
+            for j in range(PLATE_NY) for i in range(PLATE_NX)]
+
+
+def plate_test_trace():
+    entries = []
+    for j in range(PLATE_NY):
+        entries += [j * PLATE_NX + i + 1 for i in range(PLATE_NX)] + [0]
+    for i in range(PLATE_NX):
+        entries += [j * PLATE_NX + i + 1 for j in range(PLATE_NY)] + [0]
+    return entries[:-1]
+
+
+# Modes of a plate hanging free: frequency (Hz), damping ratio and the
+# shape along z over u, v (-0.5 to 0.5 across its length and width).
+PLATE_MODES = [
+    (35.0, 0.010, lambda u, v: 4 * u * v),                                    # torsion
+    (52.0, 0.010, lambda u, v: math.cos(2 * math.pi * u)),                    # bending along its length
+    (88.0, 0.012, lambda u, v: math.cos(2 * math.pi * v)),                    # bending across
+    (118.0, 0.015, lambda u, v: 2 * v * math.sin(3 * math.pi * u)),           # second torsion
+    (147.0, 0.015, lambda u, v: math.cos(2 * math.pi * u) * math.cos(2 * math.pi * v)),  # saddle
+    (176.0, 0.020, lambda u, v: math.sin(3 * math.pi * u)),                   # third bending
+]
+
+
+def plate_phi(r, x, y):
+    return PLATE_MODES[r][2](x / PLATE_A - 0.5, y / PLATE_B - 0.5)
+
+
+def write_plate_test(out):
+    """A plate measured at 35 points along z: plate_frf.unv holds its
+    geometry and 35 accelerances (0 to 200 Hz, 401 lines) from a hammer at a
+    corner; plate_time.unv its geometry and the time record of that impact
+    (512 samples at 1024 Hz)."""
+    nodes = plate_test_nodes()
+    units = dataset_164()
+    geometry = dataset_15(nodes) + dataset_82(1, plate_test_trace(), "Plate grid")
+    ref = next(n for n in nodes if n[0] == PLATE_REFERENCE)
+    lines = [0.5 * k for k in range(401)]
+    text = dataset_151("Plate under test", "Accelerances, hammer at corner 1") + units + geometry
+    for n, (label, x, y, z) in enumerate(nodes):
+        values = []
+        for f in lines:
+            w = 2 * math.pi * f
+            h = 0j
+            for r, (fr, zeta, _) in enumerate(PLATE_MODES):
+                wr = 2 * math.pi * fr
+                h += plate_phi(r, x, y) * plate_phi(r, ref[1], ref[2]) / complex(wr * wr - w * w, 2 * zeta * wr * w)
+            values.append(-w * w * h)
+        rec = function_records(4, n + 1, (label, 3), (PLATE_REFERENCE, 3), 5, len(lines), True, 0.0, 0.5,
+                               FREQUENCY, ACCELERATION, FORCE, "Point %d +Z / %d +Z" % (label, PLATE_REFERENCE))
+        text += dataset_58(rec, 5, True, None, values)
+    write(os.path.join(out, "plate_frf.unv"), text)
+
+    # The impact: every mode ringing down from the hammer's blow.
+    dt, samples = 1.0 / 1024.0, 512
+    text = dataset_151("Plate under test", "Time record of a hammer blow at corner 1") + units + geometry
+    for n, (label, x, y, z) in enumerate(nodes):
+        values = []
+        for k in range(samples):
+            t = k * dt
+            d = 0.0
+            for r, (fr, zeta, _) in enumerate(PLATE_MODES):
+                wr = 2 * math.pi * fr
+                wd = wr * math.sqrt(1 - zeta * zeta)
+                d += plate_phi(r, x, y) * plate_phi(r, ref[1], ref[2]) * math.exp(-zeta * wr * t) * math.sin(wd * t) / wd
+            values.append(1e-3 * d)
+        rec = function_records(1, n + 1, (label, 3), (0, 0), 2, samples, True, 0.0, dt, TIME, DISPLACEMENT, 0,
+                               "Point %d +Z" % label)
+        text += dataset_58(rec, 2, True, None, values)
+    write(os.path.join(out, "plate_time.unv"), text)
 
 
 # --- Large model for benchmarks -----------------------------------------------

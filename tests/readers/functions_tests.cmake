@@ -7,5 +7,6 @@ add_executable(functions_tests
   ${FUNCTIONS_TEST_DIR}/responses_test.cpp
   ${FUNCTIONS_TEST_DIR}/ufffun_test.cpp)
 target_link_libraries(functions_tests PRIVATE oscivista_core ov_test_files GTest::gtest GTest::gtest_main)
-target_compile_definitions(functions_tests PRIVATE FUNCTIONS_TEST_DATA="${FUNCTIONS_TEST_DIR}/data/functions")
+target_compile_definitions(functions_tests PRIVATE FUNCTIONS_TEST_DATA="${FUNCTIONS_TEST_DIR}/data/functions"
+  FUNCTIONS_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 gtest_discover_tests(functions_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)

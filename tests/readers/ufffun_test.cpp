@@ -389,6 +389,30 @@ TEST(NodesOnlyGeometry, OpensWithItsModes) {
   }
 }
 
+// --- The example ---------------------------------------------------------------
+
+TEST(PlateExample, ItsFrfsPeakAtItsModesAndItsTimeRecordPlays) {
+  const std::string frf = std::string(FUNCTIONS_EXAMPLES_DIR) + "/plate_frf.unv";
+  const std::string time = std::string(FUNCTIONS_EXAMPLES_DIR) + "/plate_time.unv";
+  Opened s(frf, frf);
+  ASSERT_EQ(s.status, FUN_OK) << s.out;
+  EXPECT_EQ(s->nbrNodes, 35);
+  EXPECT_GT(s->nbrEdges, 50);
+  EXPECT_EQ(s->SetText(UffFunctionKind::Frequency), "35 FRFs at 35 nodes, roving responses, reference 1+Z, 401 lines 0 - 200 Hz");
+  ASSERT_EQ(s->Peaks().size(), 6u);
+  const double modes[6] = {35.0, 52.0, 88.0, 118.0, 147.0, 176.0};
+  for (int r = 0; r < 6; ++r) EXPECT_LE(std::fabs(s->Peaks()[static_cast<std::size_t>(r)].frequency - modes[r]), 0.5) << r;
+  EXPECT_TRUE(s->CanShowAsDisplacement());
+  Opened t(frf, time);
+  ASSERT_EQ(t.status, FUN_OK) << t.out;
+  EXPECT_EQ(t->View(), FunctionView::Record);
+  EXPECT_EQ(t->nbrImages, 512);
+  t->LoadImage(20);
+  bool moved = false;
+  for (int i = 0; i < t->nbrNodes; ++i) moved = moved || t->nodes[i].z != t->refPos[3 * i + 2];
+  EXPECT_TRUE(moved);
+}
+
 // --- FE results that are not modes --------------------------------------------
 
 TEST(FeResults, StaticTransientAndFrequencyResponse) {
