@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "readers/file_reader.h"
@@ -111,7 +112,7 @@ UffFileInfo ReadUffFileInfo(const char* path) {
   InFile in(path);
   if (!in.is_open()) return info;
   WordTable table;
-  if (table.words == nullptr) return info;
+  if (table.words == nullptr) throw std::bad_alloc();
   UffDatasetLine d;
   bool header = false, units = false;
   std::string records[8];

@@ -43,7 +43,7 @@ void ParseUff151(const std::string* records, int count, UffFileInfo& info);
 bool ParseUff164(const std::string* records, int count, UffFileInfo& info);
 
 // The first datasets 151 and 164 of the file at `path` (nothing when it
-// cannot be read).
+// cannot be read). Throws std::bad_alloc when memory runs out.
 UffFileInfo ReadUffFileInfo(const char* path);
 
 // Text of a file made fit to be shown: valid UTF-8 kept, every other byte

@@ -10,3 +10,11 @@ target_link_libraries(functions_tests PRIVATE oscivista_core ov_test_files GTest
 target_compile_definitions(functions_tests PRIVATE FUNCTIONS_TEST_DATA="${FUNCTIONS_TEST_DIR}/data/functions"
   FUNCTIONS_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 gtest_discover_tests(functions_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)
+
+# Allocation failures of the functions' scene: a program of its own, because
+# it replaces the global allocation functions.
+add_executable(functions_alloc_tests ${FUNCTIONS_TEST_DIR}/functions_alloc_test.cpp)
+target_link_libraries(functions_alloc_tests PRIVATE oscivista_core ov_test_files GTest::gtest GTest::gtest_main)
+target_compile_definitions(functions_alloc_tests PRIVATE FUNCTIONS_TEST_DATA="${FUNCTIONS_TEST_DIR}/data/functions")
+target_compile_options(functions_alloc_tests PRIVATE -Wno-mismatched-new-delete)
+gtest_discover_tests(functions_alloc_tests PROPERTIES LABELS readers DISCOVERY_TIMEOUT 60)
