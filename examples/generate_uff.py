@@ -864,6 +864,45 @@ def write_function_fixtures(out):
     write(os.path.join(out, "nodes_only_15.unv"), text)
 
     write_fe_results(out)
+    write_bytes(os.path.join(out, "mixed_small.unv"), mixed_small())
+
+
+def mixed_small():
+    """The test geometry with a few functions of every kind at once, short:
+    text, binary in both byte orders, uneven lines, a time record, a type not
+    used and a static result."""
+    lines = [20.0 * k for k in range(11)]
+    dofs = test_dofs()
+
+    def frf(n, dof, ord_type, quantity=DISPLACEMENT):
+        values = [test_frf(dof, TEST_REFERENCE, f) for f in lines]
+        rec = function_records(4, n, dof, TEST_REFERENCE, ord_type, len(lines), True, 0.0, 20.0, FREQUENCY,
+                               quantity, FORCE, "FRF %d%+d" % dof)
+        return rec, values
+
+    data = (test_header("Every kind") + dataset_164() + test_geometry()).encode("latin-1")
+    for n, dof in enumerate(dofs[:3]):
+        rec, values = frf(n + 1, dof, 5)
+        data += dataset_58(rec, 5, True, None, values).encode("latin-1")
+    for n, dof in enumerate(dofs[3:5]):
+        rec, values = frf(n + 4, dof, 5)
+        data += dataset_58b_function(rec, 5, True, None, values, little=True)
+    for n, dof in enumerate(dofs[5:7]):
+        rec, values = frf(n + 6, dof, 6)
+        data += dataset_58b_function(rec, 6, True, None, values, little=False, newline_before_end=True)
+    uneven = [10.0, 35.0, 61.5, 97.0, 150.0]
+    rec = function_records(4, 8, dofs[7], TEST_REFERENCE, 6, len(uneven), False, 0.0, 0.0, FREQUENCY,
+                           DISPLACEMENT, FORCE, "FRF uneven")
+    text = dataset_58(rec, 6, False, uneven, [test_frf(dofs[7], TEST_REFERENCE, f) for f in uneven])
+    rec = function_records(6, 9, dofs[0], TEST_REFERENCE, 2, 4, True, 0.0, 50.0, FREQUENCY, 0, 0, "Coherence")
+    text += dataset_58(rec, 2, True, None, [1.0, 0.9, 0.8, 0.7])
+    for n, dof in enumerate(dofs[:3]):
+        values = [1e-3 * test_component(2, dof) * math.sin(2 * math.pi * 97.0 * k / 1024.0) for k in range(16)]
+        rec = function_records(1, 10 + n, dof, (0, 0), 2, 16, True, 0.0, 1.0 / 1024.0, TIME, DISPLACEMENT, 0,
+                               "Time %d%+d" % dof)
+        text += dataset_58(rec, 2, True, None, values)
+    text += dataset_2414(1, "STATIC", [(label, [0.0, 0.0, 0.001 * label]) for label in (1, 2, 3)], analysis=1)
+    return data + text.encode("latin-1")
 
 
 # --- FE results that are not modes: a cantilever of seven nodes ----------------

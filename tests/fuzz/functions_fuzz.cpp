@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s->SetAsDisplacement(true);
     s->SetFill(true);
     for (int mode : {1, 2, 0, 99}) s->LoadMode(mode);
-    s->StartSweep(0, lines - 1, 3);
+    s->StartSweep(lines - 1, lines > 8 ? lines - 9 : 0, 3);
     for (int k : {1, s->GetNbrImages(), 7}) s->LoadImage(k);
     s->Next();
     s->ShowRecord();

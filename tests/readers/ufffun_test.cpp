@@ -389,6 +389,28 @@ TEST(NodesOnlyGeometry, OpensWithItsModes) {
   }
 }
 
+TEST(EveryKindAtOnce, EachKindHasItsSet) {
+  const std::string path = Fixture("mixed_small.unv");
+  Opened s(path, path);
+  ASSERT_EQ(s.status, FUN_OK) << s.out;
+  EXPECT_EQ(s->functions.datasets58, 12);
+  EXPECT_EQ(s->functions.unusedTypes, 1);
+  EXPECT_EQ(s->functions.damaged, 0);
+  EXPECT_EQ(s->Set(UffFunctionKind::Frequency).channels.size(), 8u);
+  EXPECT_EQ(s->Set(UffFunctionKind::Time).channels.size(), 3u);
+  EXPECT_EQ(s->Set(UffFunctionKind::Static).channels.size(), 9u);  // three nodes, three directions
+  // The frequency functions first; each other kind on request.
+  EXPECT_EQ(s->View(), FunctionView::Line);
+  EXPECT_EQ(s->LineCount(), 11);
+  EXPECT_EQ(s->ShowRecord(), MODE_LOADED);
+  EXPECT_EQ(s->nbrImages, 16);
+  EXPECT_EQ(s->ShowStatic(0), MODE_LOADED);
+  EXPECT_EQ(s->ShowStatic(1), MODE_NOT_FOUND);
+  EXPECT_EQ(s->View(), FunctionView::Rest);
+  EXPECT_EQ(s->ShowLine(10), MODE_LOADED);
+  EXPECT_EQ(s->LineFrequency(10), 200.0);
+}
+
 // --- The example ---------------------------------------------------------------
 
 TEST(PlateExample, ItsFrfsPeakAtItsModesAndItsTimeRecordPlays) {
