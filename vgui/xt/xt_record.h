@@ -99,6 +99,21 @@ template <class Record>
 void showChangedSensitive(Record* pw, int id, int on) {
   for (auto* c : pw->controls)
     if (c->id == id) showSensitive(c, on);
+  // Menu entries greyed or made choosable while the program runs.
+  for (MenuTitle* t : pw->menus)
+    for (MenuTitle::Entry& e : t->entries)
+      if (e.id == id && !e.separator) {
+        e.sensitive = on != 0;
+        if (e.w) XtSetSensitive(e.w, on ? True : False);
+      }
+}
+
+// Whether a menu entry is built choosable: as the owner's store holds it
+// (the program may have greyed it before the widgets existed), else as its
+// table says.
+inline bool menuEntrySensitive(vBaseWindow* owner, const vMenu& entry) {
+  if (const vControl* v = vFramework::controls(owner).findRole(entry.id, vControl::MenuEntry)) return v->sensitive != 0;
+  return (entry.flags & FLAG_SENSITIVE) != 0;
 }
 
 template <class Record>
