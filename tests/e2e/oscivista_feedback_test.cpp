@@ -317,7 +317,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   // Save Config says where the view went; Close empties both fields.
   m = s->mark();
   chooseMenu(kMenuFile, kSaveConfig);
-  EXPECT_EQ(stringAfter(kInfo, m), "view saved to building.cfg");
+  EXPECT_EQ(stringAfter(kInfo, m), "saved to building.cfg");
   m = s->mark();
   chooseMenu(kMenuFile, kClose);
   EXPECT_EQ(stringAfter(kStatus, m), "No application yet");

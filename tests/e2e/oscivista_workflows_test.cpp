@@ -448,13 +448,13 @@ TEST_P(Workflows, ModeFilesAndLoadMode) {
   EXPECT_EQ(statusAfter(at), modalText(31.7f, 0.035f));
   expectNoDialog(at);
 
-  step("mode 0, then a mode past the end of the file");
+  step("mode 0, then a mode past the end of the file: the range told, mode 2 kept");
   ASSERT_NO_FATAL_FAILURE(loadMode("0", &at));
-  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Invalid mode number"));
-  EXPECT_EQ(statusAfter(at), "Modal - No mode");
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Invalid mode number: choose 1 to 2"));
+  EXPECT_EQ(statusAfter(at), modalText(31.7f, 0.035f));
   ASSERT_NO_FATAL_FAILURE(loadMode("7", &at));
-  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Problem in vmo file"));
-  EXPECT_EQ(statusAfter(at), "Modal - No mode");
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Invalid mode number: choose 1 to 2"));
+  EXPECT_EQ(statusAfter(at), modalText(31.7f, 0.035f));
 
   step("open building.vol with its modes");
   m = s->mark();
