@@ -377,7 +377,15 @@ TEST_P(Openings, AModeIsCountedWithinItsPeriod) {
   int stopped = command(kStartStop);
   stateAfter(*s, stopped, [](const State& st) { return !st.playing; }, "the stop");
 
-  // Load mode: the new mode from its first image, the slider at its left end.
+  // The slider dragged to its right end shows the last image; Load mode
+  // then starts the new mode from its first image, the slider at its left end.
+  int dragged = s->lineMark();
+  dragSlider(*s, tk, progress, progress.x + progress.w / 2, progress.x + progress.w + 30);
+  stateAfter(*s, dragged, [](const State& st) { return st.image == 50; }, "the last image, from the slider");
+  ASSERT_TRUE(s->waitPixels(progress, [&](const Shot& sh) {
+    Rect t = tk.thumb(sh);
+    return t.w > 3 && t.x + t.w >= progress.w - 4;
+  })) << "the slider did not reach its right end";
   ASSERT_NO_FATAL_FAILURE(loadMode("2", &at));
   EXPECT_EQ(stringAfter(*s, kStatus, at), modalText(31.7f, 0.035f));
   Rect thumb;
@@ -426,8 +434,11 @@ TEST_P(Openings, SaveConfigsConfirmationFitsItsField) {
   ASSERT_EQ(stringAfter(*s, kStatus, at), "Anim - Number of images= 250");
   int m = s->mark();
   chooseMenu(kMenuFile, kSaveConfig);
+  // The confirmation names the file; its words are checked after its room.
   std::string said;
-  ASSERT_TRUE(stringBecomes(kInfo, "saved to building.cfg", m, &said)) << said;
+  for (int i; (i = s->waitString(kInfo, m)) >= 0; m = i + 1)
+    if ((said = s->item(i).text).find("saved") != std::string::npos) break;
+  ASSERT_NE(said.find("building.cfg"), std::string::npos) << said;
   Rect field = control(kInfo);
   // The text's last column, left of the field's frame (its last 4 columns),
   // over the middle rows.
@@ -447,6 +458,7 @@ TEST_P(Openings, SaveConfigsConfirmationFitsItsField) {
   save(s->capture(Rect{0, field.y - 4, 700, field.h + 8}), "saved-to-status-bar");
 
   EXPECT_LT(textEnd(shot), field.w - 10) << "the text runs to the field's edge: it is cut";
+  EXPECT_EQ(said, "saved to building.cfg");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Openings, ::testing::ValuesIn(programs()), ProgramName());

@@ -386,6 +386,7 @@ TEST_P(OpenUniversalCase, NoticesAndModel) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[1], std::string("Notice: ") + kChooseModal);
   if (c.model) {
+    ASSERT_NE(s4, nullptr);
     const bool atRest = std::string(c.status) == kGeometryOnly;
     EXPECT_EQ(s4->GetNbrImages(), atRest ? 0 : 50);
     // At rest: node 3 where the geometry puts it.
