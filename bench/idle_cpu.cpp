@@ -1,7 +1,13 @@
 // Measures the CPU time the real programs take over 5 s: idle with no model,
 // idle with the building open and stopped, and playing it; each idle figure
-// printed beside its target (2 % of one core). Runs each program under its
-// own Xvfb, driven by real X input.
+// printed beside its target (2 % of one core), and the Motif program's
+// playing cost against the Athena program's (target 1.3). Playing at the
+// clock's fastest, each program draws as many frames as it gets CPU for: its
+// share of a core follows the machine's load, its CPU a frame does not, and
+// that is the ratio held to the target (the share's ratio printed beside).
+// Runs each program under its own Xvfb, driven by real X input; their
+// standard error is read all along (a full pipe would stop a program in the
+// middle of a frame).
 #include <dirent.h>
 #include <stdlib.h>  // mkdtemp
 #include <unistd.h>
@@ -21,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kIdleTarget = 2.0;  // percent of one core
+constexpr double kPlayingRatioTarget = 1.3;  // Motif / Athena, playing
 constexpr int kSeconds = 5;
 
 // CPU ticks (user + system) of a process so far.
@@ -62,11 +69,27 @@ pid_t programPid() {
   return found;
 }
 
-double percentOfCore(pid_t pid) {
+struct Measure {
+  double percent = 0;  // of one core
+  int frames = 0;      // presented meanwhile
+};
+
+int framesSoFar(const Session& s) {
+  int n = 0;
+  for (const std::string& line : s.lines()) n += line.rfind("vlayout frame ", 0) == 0;
+  return n;
+}
+
+// Over kSeconds, reading the program's output meanwhile.
+Measure measureFor(Session& s, pid_t pid) {
+  const int frames0 = framesSoFar(s);
   long long t0 = cpuTicks(pid);
-  sleep(kSeconds);
+  s.waitLine("(a line never printed)", s.lineMark(), kSeconds * 1000);
   long long t1 = cpuTicks(pid);
-  return 100.0 * double(t1 - t0) / (double(sysconf(_SC_CLK_TCK)) * kSeconds);
+  Measure m;
+  m.percent = 100.0 * double(t1 - t0) / (double(sysconf(_SC_CLK_TCK)) * kSeconds);
+  m.frames = framesSoFar(s) - frames0;
+  return m;
 }
 
 bool menuEntry(Session& s, int titleId, int entryId) {  // false where a test would fail
@@ -105,7 +128,10 @@ bool clickControl(Session& s, int id) {
   return true;
 }
 
-int measure(const char* name, const char* exe) {
+// What each program measured playing, for the ratio.
+Measure playing[2];
+
+int measure(const char* name, const char* exe, int which) {
   char tmpl[] = "/tmp/osv-idle-XXXXXX";
   std::string dir = mkdtemp(tmpl);
   for (const char* f : {"building.vol", "building.van", "building.cfg"})
@@ -134,17 +160,21 @@ int measure(const char* name, const char* exe) {
       }
       std::fflush(stdout);
     };
-    report("idle, no model", percentOfCore(pid), true);
+    report("idle, no model", measureFor(s, pid).percent, true);
     if (!openBuilding(s)) {
       std::printf("%s: could not open the building\n", name);
       return failures + 1;
     }
     usleep(500000);
-    report("idle, building stopped", percentOfCore(pid), true);
+    report("idle, building stopped", measureFor(s, pid).percent, true);
     clickControl(s, 151);  // LOOP, so it plays for the whole measure
     clickControl(s, 107);  // Start/Stop
     usleep(300000);
-    report("playing the building", percentOfCore(pid), false);
+    const Measure m = measureFor(s, pid);
+    report("playing the building", m.percent, false);
+    std::printf("%-7s %-28s %6.1f frames a second, %.2f ms of CPU a frame\n", name, "  its frames", m.frames / double(kSeconds),
+                m.frames > 0 ? 10.0 * m.percent * kSeconds / m.frames : 0.0);
+    playing[which] = m;
   }
   fs::remove_all(dir);
   return failures;
@@ -153,9 +183,16 @@ int measure(const char* name, const char* exe) {
 }  // namespace
 
 int main() {
-  int failures = measure("athena", OSCIVISTA_EXE);
+  int failures = measure("athena", OSCIVISTA_EXE, 0);
 #ifdef OSCIVISTA_MOTIF_EXE
-  failures += measure("motif", OSCIVISTA_MOTIF_EXE);
+  failures += measure("motif", OSCIVISTA_MOTIF_EXE, 1);
+  if (playing[0].frames > 0 && playing[1].frames > 0 && playing[0].percent > 0) {
+    const double ratio = (playing[1].percent / playing[1].frames) / (playing[0].percent / playing[0].frames);
+    std::printf("playing, CPU a frame, motif / athena: %.2f   (target <= %.1f) %s   (share of a core: %.2f)\n",
+                ratio, kPlayingRatioTarget, ratio <= kPlayingRatioTarget ? "ok" : "OVER",
+                playing[1].percent / playing[0].percent);
+    failures += ratio <= kPlayingRatioTarget ? 0 : 1;
+  }
 #endif
   return failures == 0 ? 0 : 1;
 }

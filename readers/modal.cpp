@@ -107,3 +107,21 @@ def_modal::~def_modal() {
 void def_modal::LoadImage(int k) { ModalLoadImage(*this, refPos, realPos, imagPos, ampMax, k); }
 
 void def_modal::Next() { ModalNext(*this, refPos, realPos, imagPos, ampMax); }
+
+void def_modal::ShowReference() {
+  if (nodes != nullptr && refPos != nullptr && realPos != nullptr && imagPos != nullptr) {
+    const long values = 3L * nbrNodes;
+    for (long j = 0; j < values; ++j) realPos[j] = imagPos[j] = refPos[j];
+    for (int i = 0; i < nbrNodes; ++i) {
+      nodes[i].x = refPos[3L * i];
+      nodes[i].y = refPos[3L * i + 1];
+      nodes[i].z = refPos[3L * i + 2];
+    }
+  }
+  nbrImages = 0;
+}
+
+void def_modal::ClearMode() {
+  modeValue1 = modeValue2 = frequency = damping = 0.0f;
+  ShowReference();
+}

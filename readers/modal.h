@@ -49,6 +49,11 @@ class def_modal : public def_scene {
   virtual std::vector<ModeSummary> ListModes() const = 0;
   void LoadImage(int k) override;
   void Next() override;
+  // The reference shape without images (what a failed LoadMode leaves);
+  // the mode's values are kept.
+  void ShowReference();
+  // No mode: its values 0, the reference shape, no images.
+  void ClearMode();
 
  protected:
   def_modal();

@@ -1,13 +1,15 @@
 // End-to-end tests of what both programs show and keep: tooltips at the size
 // of their text, the Start/Stop face after the last image, the status field
-// after a shrink and a grow, the speed thumb at its left end, too-long names
-// in the file selector, a failed open that keeps the model, the title and the
-// second status field, and the list of modes. Every test runs on each
-// program built (names end in /athena, /motif).
+// after a shrink and a grow, the first frame after a resize, the speed thumb
+// at its left end, too-long names and paths in the file selector, a failed
+// open that keeps the model, the title and the second status field, and the
+// list of modes. Every test runs on each program built (names end in
+// /athena, /motif).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -29,7 +31,7 @@ enum {
   kOpenAnim = 32101, kOpenModal = 102, kOpenUniversal = 103, kSaveConfig = 32103, kClose = 32109,
   kModes = 153,
   kZoomIn = 105, kMarkerBigger = 116, kStartStop = 107, kNext = 108, kSpeed = 148, kLoop = 151,
-  kStatus = 152, kInfo = 154,
+  kShowNodes = 112, kStatus = 152, kInfo = 154,
 };
 
 bool isDark(RGB p) { return p.r + p.g + p.b < 150; }
@@ -52,8 +54,10 @@ class Feedback : public ::testing::TestWithParam<Program> {
 
   // The program traces its commands and its state (-vDebug 0x0422): what
   // did not happen is checked once later commands have run (sync).
-  void start() {
-    s = std::make_unique<Session>(GetParam().exe, std::vector<std::string>{"-vDebug", "0x0422"}, dir);
+  void start(const std::string& cwd = "", const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"-vDebug", "0x0422"};
+    args.insert(args.end(), more.begin(), more.end());
+    s = std::make_unique<Session>(GetParam().exe, args, cwd.empty() ? dir : cwd);
     ASSERT_NO_FATAL_FAILURE(awaitStart(*s, &canvas));
   }
 
@@ -200,7 +204,14 @@ TEST_P(Feedback, StartStopKeepsItsFaceAfterTheLastImage) {
 TEST_P(Feedback, StatusFieldRegainsItsWidthAfterAShrinkAndAGrow) {
   start();
   Rect field = control(kStatus);
+  // The status bar paints on its own exposure, which may come after the
+  // canvas's first frame: its text, once two captures agree.
   Shot before = s->capture(field);
+  s->waitPixels(field, [&](const Shot& sh) {
+    const bool same = differing(sh, before) == 0;
+    before = sh;
+    return same && rightmostDark(sh) > 90;
+  }, 5000);
   int textEnd = rightmostDark(before);
   ASSERT_GT(textEnd, 90) << "\"No application yet\" is not shown whole at start";
   Window w = s->findWindow("Oscivista 1.3.1 - ");
@@ -219,6 +230,67 @@ TEST_P(Feedback, StatusFieldRegainsItsWidthAfterAShrinkAndAGrow) {
   }, 8000);
   save(s->capture(Rect{0, 0, 700, 550}), "status-after-shrink-and-grow");
   EXPECT_TRUE(same) << "the status text ends at " << rightmostDark(after) << ", not " << textEnd;
+}
+
+// The first frame after a resize fills the new canvas, the model in it as a
+// redraw at that size shows it: no band of the window's face beside it, no
+// model cut at its old place. (Drawn into buffers of the old size, with the
+// model stopped, that frame stayed on the screen until the next action.)
+TEST_P(Feedback, TheFirstFrameAfterAResizeFillsTheNewCanvas) {
+  ASSERT_NO_FATAL_FAILURE(start("", {"building.vol"}));
+  ASSERT_TRUE(s->waitPixels(canvas, [](const Shot& sh) { return lit(sh) > sh.width() * sh.height() / 12; }))
+      << "the building was not drawn";
+  Window w = s->findWindow("Oscivista 1.3.1 - ");
+  ASSERT_NE(w, 0u);
+  ASSERT_NE(s->find("window"), nullptr);
+  const Rect window = s->find("window")->r;
+  struct Size {
+    const char* name;
+    int width, height;
+  };
+  const Size sizes[] = {{"smaller", 600, 470}, {"larger", 900, 720}, {"wide and low", 980, 500}};
+  // Ticks 201 ms apart (speed 0): each frame stays on the screen long enough
+  // to be looked at before the next tick could present another.
+  Rect speed = control(kSpeed);
+  dragSlider(*s, tk, speed, speed.x + speed.w - 8, speed.x - 60);
+  ASSERT_TRUE(s->waitPixels(speed, [&](const Shot& sh) {
+    Rect thumb = tk.thumb(sh);
+    return thumb.w > 3 && thumb.x <= 3;
+  }, 5000)) << "the speed did not go to 0";
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.name);
+    ASSERT_TRUE(sync()) << "the program did not settle";  // at the start size
+    int from = s->lineMark();
+    XResizeWindow(s->dpy(), w, (unsigned)size.width, (unsigned)size.height);
+    XSync(s->dpy(), False);
+    // The bars keep their height and follow the bottom edge: the canvas
+    // takes all the change.
+    const int dy = size.height - window.h;
+    Rect now{canvas.x, canvas.y, size.width, canvas.h + dy};
+    Shot first = frameAfter(*s, now, from, "the resize");
+    const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    save(first, "first-frame-after-resize-to-" + name);
+    save(s->capture(Rect{0, 0, size.width, size.height}), "window-after-resize-to-" + name);
+    EXPECT_EQ(first.countWhere(Rect{0, 0, first.width(), first.height()}, [](RGB p) { return p == kFace; }), 0)
+        << "the window's face shows in the canvas";
+    // The same picture drawn again at this size: nodes off and on.
+    int again = -1;
+    for (int k = 0; k < 2; ++k) {
+      Rect nodes = control(kShowNodes);
+      nodes.y += dy;
+      int before = s->lineMark();
+      s->click(nodes);
+      again = s->waitLine(commandLine(kShowNodes), before);
+      ASSERT_GE(again, 0) << "Show nodes did not arrive";
+    }
+    Shot redrawn = frameAfter(*s, now, again, "the second Show nodes");
+    EXPECT_EQ(differing(first, redrawn), 0) << "the first frame is not the picture of the new size";
+    from = s->lineMark();
+    XResizeWindow(s->dpy(), w, (unsigned)window.w, (unsigned)window.h);
+    XSync(s->dpy(), False);
+    ASSERT_GE(s->waitLine("vlayout frame ", from), 0) << "no frame after the window took its start size again";
+    if (HasFailure()) break;
+  }
 }
 
 // Dragged past its left end, the speed thumb sits at the left end (value 0).
@@ -267,6 +339,70 @@ TEST_P(Feedback, TooLongANameInTheFileSelectorIsTold) {
   EXPECT_EQ(s->item(c).text.compare(0, 18, "File Select cancel"), 0) << "the selector closed before Cancel: "
                                                                      << s->item(c).text;
   EXPECT_EQ(lastString(kStatus), "");
+}
+
+// A folder `length` characters long below `root`, made of names the system
+// allows (at most 250 characters each).
+std::string deepFolder(const std::string& root, size_t length) {
+  std::string path = root;
+  while (path.size() < length) {
+    size_t name = std::min<size_t>(250, length - path.size() - 1);
+    path += "/" + std::string(name, 'd');
+    fs::create_directory(path);
+  }
+  return path;
+}
+
+// The selector gives back a path the program can open, at most as long as
+// the program allows (the system's limit here). A name typed in a folder
+// below the current one, whose whole path is longer, comes back as a path
+// from the current folder: the file the user chose is the one opened.
+TEST_P(Feedback, TypedNameWhosePathIsTooLongComesBackFromTheCurrentFolder) {
+  const size_t limit = PATH_MAX - 1;
+  const std::string current = deepFolder(dir, limit - 10);
+  const std::string chosen = "sub/building.vol";
+  ASSERT_GT(current.size() + 1 + chosen.size(), limit);
+  // The files are out of reach of whole paths: made from the folder itself.
+  struct InFolder {
+    explicit InFolder(const std::string& d) : back(fs::current_path()) { fs::current_path(d); }
+    ~InFolder() { fs::current_path(back); }
+    fs::path back;
+  };
+  {
+    InFolder in(current);
+    fs::create_directory("sub");
+    for (const char* f : {"building.vol", "building.van", "building.cfg"}) fs::copy_file(dir + "/" + f, std::string("sub/") + f);
+  }
+  struct Remove {
+    ~Remove() {
+      InFolder in(folder);
+      fs::remove_all("sub");
+    }
+    std::string folder;
+  } remove{current};
+
+  start(current);
+  int m = s->mark();
+  chooseMenu(kMenuFile, kOpenAnim);
+  ASSERT_GE(s->waitItem("ready", "dialog", m), 0) << "no file selector";
+  EXPECT_EQ(s->find("item", "folder")->text, current);
+  Rect field = s->find("item", "field")->r;
+  Rect ok = s->find("item", "ok")->r;
+  s->move(field.cx(), field.cy());
+  s->type("sub");
+  m = s->mark();
+  s->click(ok);
+  ASSERT_GE(s->waitItem("ready", "list", m), 0) << "the selector did not show the folder typed";
+  s->click(field);  // OK took the keyboard (Motif)
+  s->type("building.vol");
+  m = s->mark();
+  s->click(ok);
+  int closed = s->waitItem("closed", "File Select", m);
+  ASSERT_GE(closed, 0) << "the selector did not close";
+  EXPECT_EQ(s->item(closed).text, "File Select ok 0 " + chosen);
+  EXPECT_EQ(stringAfter(kStatus, closed), "Anim - Number of images= 250") << "not the file chosen";
+  expectNoDialog(*s, closed, kLoop);
+  s.reset();
 }
 
 // --- Workflows ---------------------------------------------------------------------------

@@ -1,5 +1,26 @@
 // Athena backend: toolkit start-up with the fallback resources that give the
 // program its look.
+//
+// Implemented (with what vgui/xt gives both Xt backends):
+//  [X] Command windows: a Paned of menu bar, canvas, command bars and status
+//      bar; only the canvas grows with the window.
+//  [X] Menus: titles and pull-downs of MenuButton and SimpleMenu, separators,
+//      greyed entries, mnemonics underlined (Alt+letter opens a title, the
+//      letter, arrows, Return and Escape work in the open menu).
+//  [X] Controls: buttons, icon buttons, toggles and icon toggles (a pressed
+//      face of their own), sliders (Scrollbar), labels, spacers, spinners
+//      (a text between two arrow buttons), status fields; tooltips of our own.
+//  [X] Modal dialogs in transient shells with an exclusive grab (timers go
+//      on): table dialogs (Return presses the default button, Escape the
+//      Cancel button if there is one, arrows step the spinner), notice,
+//      reply, list, and a file selector of our own (folders first, Up, the
+//      caller's filters in turn, a path field).
+// Missing:
+//  [ ] Menu entries follow only the table they were built from: later changes
+//      of an entry's sensitivity or check mark are not shown; no check marks.
+//  [ ] Keyboard traversal between the controls (keys go to the window's
+//      KeyIn, Alt+letter to the menu bar).
+//  [ ] The file selector's save mode (doOpen is ignored: no overwrite check).
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
 #include <X11/Xaw/XawInit.h>

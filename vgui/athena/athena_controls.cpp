@@ -1,6 +1,6 @@
 // Athena backend: the controls of command bars and dialogs (buttons, icon
 // buttons, toggles, sliders, labels, spacers, spinners), their tooltips and
-// the vplat::ControlShow* functions.
+// how they show a value or a text.
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
 #include <X11/Xaw/Box.h>
@@ -317,9 +317,7 @@ void athena::showValue(Control* c, int value) {
 }
 
 void athena::showString(Control* c, const char* text) {
-  c->text = text ? text : "";
-  if (!c->w || c->face != None) return;
-  if (c->kind == KIND_SLIDER || c->kind == KIND_SPINNER) return;
+  if (!keepText(c, text)) return;
   Arg a[1];
   XtSetArg(a[0], XtNlabel, c->text.c_str());
   XtSetValues(c->w, a, 1);
@@ -335,22 +333,4 @@ void athena::reportControl(Control* c, const char* text) {
   reportRect(what, c->down, "");
   std::snprintf(what, sizeof what, "spinup %d %d", c->id, (int)c->kind);
   reportRect(what, c->up, "");
-}
-
-void athena::destroyControls(vPlatWindow* pw) {
-  hideTip();
-  for (Control* c : pw->controls) delete c;  // with its icon pictures and arrows
-  pw->controls.clear();
-}
-
-void vplat::ControlShowValue(vBaseWindow* owner, int id, int value) {
-  showChangedValue(platOf(owner), id, value);
-}
-
-void vplat::ControlShowSensitive(vBaseWindow* owner, int id, int on) {
-  showChangedSensitive(platOf(owner), id, on);
-}
-
-void vplat::ControlShowString(vBaseWindow* owner, int id, const char* text) {
-  showChangedString(platOf(owner), id, text);
 }

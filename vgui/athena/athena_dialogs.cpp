@@ -334,9 +334,9 @@ void vplat::DialogDestroy(vDialog* d) {
     forgetModal(it->second);  // freed with its shell
     dialogs().erase(it);
   }
+  hideTip();
   if (pw->shell) XtDestroyWidget(pw->shell);
-  destroyControls(pw);
-  delete pw;
+  delete pw;  // with its controls and the pictures they own
   vFramework::plat(d) = nullptr;
 }
 

@@ -104,25 +104,11 @@ void enter(FileSel* s, const std::string& path) {
 }
 
 void accept(FileSel* s) {
-  std::string text = s->buf.data();
-  if (text.empty()) {  // nothing chosen: the caller decides what that means
-    s->result = 1;
-    s->done = true;
-    return;
-  }
-  std::string full = joinPath(s->dir, text);
-  if (isDirectory(full)) {
-    enter(s, full);
-    return;
-  }
-  std::string out = (int)full.size() <= s->maxLen ? full : text;
-  // No way to name it within the limits: say so, the selector stays open.
-  std::string why = tooLong(out, s->maxLen);
-  if (!why.empty()) {
-    vplat::Notice(s->parent, "Notice", why.c_str());
-    return;
-  }
-  setField(s->field, s->buf.data(), s->maxLen, out.c_str());
+  const Typed t = typedPath(s->dir, s->buf.data(), s->maxLen);
+  if (t.kind == Typed::Folder) return enter(s, t.path);
+  // The selector stays open for another try.
+  if (t.kind == Typed::Refused) return vplat::Notice(s->parent, "Notice", t.why.c_str());
+  setField(s->field, s->buf.data(), s->maxLen, t.path.c_str());
   s->result = 1;
   s->done = true;
 }

@@ -30,9 +30,11 @@ struct Control : vxt::ControlBase {
 }  // namespace athena
 
 // Backend record of a window or dialog.
-struct vPlatWindow : vxt::WindowRecord<athena::Control> {
+struct vPlatWindow final : vxt::WindowRecord<athena::Control> {
   using MenuTitle = vxt::MenuTitle;
-  void* closeHandler = nullptr;
+  void* closeHandler = nullptr;  // the window manager's close, on the shell
+  void build() override;
+  void release() override;
 };
 
 namespace athena {
@@ -42,7 +44,6 @@ inline vPlatWindow* platOf(vBaseWindow* owner) { return recordOf<vPlatWindow>(ow
 Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
 void showValue(Control* c, int value);
 void showString(Control* c, const char* text);
-void destroyControls(vPlatWindow* pw);
 // Reports one control's rectangle(s) with the layout vocabulary.
 void reportControl(Control* c, const char* text);
 void addTip(Widget w, const std::string& text);

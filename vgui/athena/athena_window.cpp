@@ -79,7 +79,7 @@ Widget makeBar(const char* name, Widget parent) {
   return XtCreateManagedWidget(name, boxWidgetClass, parent, a, n);
 }
 
-void build(vWindow* w, vPlatWindow* pw) {
+void buildWindow(vWindow* w, vPlatWindow* pw) {
   App& a = app();
   Arg args[8];
   int n = 0;
@@ -178,36 +178,19 @@ Widget athena::shellOf(vBaseWindow* w) {
   return vFramework::plat(w)->shell;
 }
 
-void vplat::WindowCreate(vWindow* w) {
-  platOf(w);
-}
+vxt::WindowBase* vxt::record(vBaseWindow* owner) { return platOf(owner); }
 
-void vplat::WindowShow(vWindow* w, bool show) { showWindow(platOf(w), show, build); }
+void vPlatWindow::build() { buildWindow(static_cast<vWindow*>(owner), this); }
 
-void vplat::WindowDestroy(vWindow* w) {
-  vPlatWindow* pw = vFramework::plat(w);
-  if (!pw) return;
+void vPlatWindow::release() {
   hideTip();
-  for (vPlatPane* p : pw->glPanes) destroyGL(p);
-  if (pw->shell) {
-    XtUngrabPointer(pw->shell, CurrentTime);
-    XtUngrabKeyboard(pw->shell, CurrentTime);
-    if (pw->shell == app().appShell) {
-      XtUnmapWidget(pw->shell);
-      XtRemoveEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
-      XtRemoveEventHandler(pw->shell, NoEventMask, True, deleteHandler, pw->closeHandler);
-      // The application shell stays: it is the toolkit's root for other shells.
-      for (Widget child : std::vector<Widget>{pw->top}) XtDestroyWidget(child);
-    } else {
-      XtDestroyWidget(pw->shell);
-    }
+  if (!shell) return;
+  XtUngrabPointer(shell, CurrentTime);
+  XtUngrabKeyboard(shell, CurrentTime);
+  XtRemoveEventHandler(shell, StructureNotifyMask, False, windowMapped, this);
+  if (closeHandler) {
+    XtRemoveEventHandler(shell, NoEventMask, True, deleteHandler, closeHandler);
+    delete static_cast<std::pair<void (*)(void*), void*>*>(closeHandler);
+    closeHandler = nullptr;
   }
-  destroyControls(pw);
-  delete pw;
-  vFramework::plat(w) = nullptr;
-  // The server has done it all when this returns (a test counting the
-  // program's X resources may look now).
-  XSync(app().dpy, False);
 }
-
-void vplat::WindowSetTitle(vWindow* w, const char* title) { setWindowTitle(platOf(w), title); }

@@ -1,4 +1,27 @@
 // Headless backend: start-up, event loop and quit, recorded for tests.
+//
+// Implemented (the test drives it through headless.h):
+//  [X] Windows and dialogs in memory: title, shown or not, each control's value,
+//      sensitivity and text as last shown; menu entries as the store holds them.
+//  [X] User actions: clicks, toggles, sliders, spinner steps, menu entries,
+//      keys, the window manager's close; pointer presses, moves, drags, double
+//      clicks and wheel notches on a canvas.
+//  [X] GL canvases on Mesa offscreen buffers (EGL pbuffers): contexts, resizes
+//      and exposes when the test asks, presents copied into the picture a
+//      user would see, a failing context on request.
+//  [X] Timers that expire only when the test ticks them.
+//  [X] Modal dialogs, file selector, notice, reply and list boxes answered
+//      from the test's scripts (timer ticks while open), every request logged.
+//  [X] Quit recorded; start-up made to fail on request.
+// Missing:
+//  [ ] A display and an event loop: MainLoop returns at once, nothing is laid
+//      out or drawn but the canvases.
+//  [ ] Toolkit options: Init leaves argv as it is.
+//  [ ] Dozing timers: TimerDoze refuses, the timer keeps its interval.
+//  [ ] A file selector that lists or checks anything: the scripted path is
+//      given back as it is, cut to the caller's limit.
+//  [ ] The canvas's GL mode: every context is RGBA with depth, one buffer
+//      (present reads it back; the back buffer keeps its contents).
 #include <cstdio>
 
 #include "headless/headless_internal.h"

@@ -1,5 +1,27 @@
 // Motif backend: toolkit start-up with the fallback resources that give the
 // program its look (the same face colour and font as the Athena program).
+//
+// Implemented (with what vgui/xt gives both Xt backends):
+//  [X] Command windows: an XmForm of menu bar, canvas, command bars and status
+//      bar attached top to bottom; only the canvas grows with the window.
+//  [X] Menus: XmMenuBar with cascade buttons and pull-down panes, separators,
+//      greyed entries, Motif's own mnemonics and keyboard traversal.
+//  [X] Controls: push buttons, icon buttons, toggle buttons and icon toggles,
+//      scales, labels, spacers, spin boxes, status fields in frames; Motif's
+//      tool tips.
+//  [X] Modal dialogs, full-application modal (timers go on): table dialogs in
+//      an XmForm (Return presses the default button, Escape the Cancel
+//      button, else the default one, arrows step the spinner), message and
+//      prompt dialogs for notice and reply, a selection box for the list,
+//      and the file selection box with our own listing (folders first,
+//      patterns such as "*.unv;*.uff" matched one by one) and the caller's
+//      filters in an option menu.
+// Missing:
+//  [ ] Menu entries follow only the table they were built from: later changes
+//      of an entry's sensitivity or check mark are not shown; no check marks.
+//  [ ] Keyboard traversal of the command bars (a tool bar, for the pointer;
+//      dialogs have Motif's own).
+//  [ ] The file selector's save mode (doOpen is ignored: no overwrite check).
 #include <Xm/Xm.h>
 
 #include "motif_internal.h"

@@ -1,6 +1,6 @@
 // Motif backend: the controls of command bars and dialogs (push and toggle
 // buttons with icon pixmaps, scales, labels, spacers, spin boxes), Motif's
-// tool tips on them and the vplat::ControlShow* functions.
+// tool tips on them and how they show a value or a text.
 #include <Xm/Xm.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
@@ -362,10 +362,7 @@ void motif::showValue(Control* c, int value) {
 }
 
 void motif::showString(Control* c, const char* text) {
-  c->text = text ? text : "";
-  if (!c->w || c->face != None) return;
-  if (c->kind == KIND_SLIDER || c->kind == KIND_SPINNER) return;
-  setLabel(c->w, c->text.c_str());
+  if (keepText(c, text)) setLabel(c->w, c->text.c_str());
 }
 
 void motif::reportControl(Control* c, const char* text) {
@@ -389,21 +386,4 @@ void motif::reportControl(Control* c, const char* text) {
   int tw = c->w->core.width + 2 * c->w->core.border_width;
   reportLine("spindown %d %d %d %d %d %d ", c->id, (int)c->kind, bx, by, tx - bx, bh);
   reportLine("spinup %d %d %d %d %d %d ", c->id, (int)c->kind, tx + tw, by, bx + bw - (tx + tw), bh);
-}
-
-void motif::destroyControls(vPlatWindow* pw) {
-  for (Control* c : pw->controls) delete c;  // with its icon pictures
-  pw->controls.clear();
-}
-
-void vplat::ControlShowValue(vBaseWindow* owner, int id, int value) {
-  showChangedValue(platOf(owner), id, value);
-}
-
-void vplat::ControlShowSensitive(vBaseWindow* owner, int id, int on) {
-  showChangedSensitive(platOf(owner), id, on);
-}
-
-void vplat::ControlShowString(vBaseWindow* owner, int id, const char* text) {
-  showChangedString(platOf(owner), id, text);
 }

@@ -185,8 +185,7 @@ void vplat::DialogDestroy(vDialog* d) {
     }
     XtDestroyWidget(pw->shell);
   }
-  destroyControls(pw);
   delete s;
-  delete pw;
+  delete pw;  // with its controls and the pictures they own
   vFramework::plat(d) = nullptr;
 }

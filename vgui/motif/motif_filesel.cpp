@@ -235,26 +235,11 @@ void enter(FileSel* s, const std::string& dir) {
 
 void okPressed(Widget, XtPointer data, XtPointer) {
   FileSel* s = static_cast<FileSel*>(data);
-  std::string text = fieldText(s->field);
-  if (text.empty()) {  // nothing chosen: the caller decides what that means
-    s->chosen.clear();
-    s->result = true;
-    s->done = true;
-    return;
-  }
-  std::string full = joinPath(s->dir, text);
-  if (isDirectory(full)) {
-    enter(s, canonical(full));
-    return;
-  }
-  std::string out = pathFor(full, s->maxLen);
-  // No way to name it within the limits: say so, the selector stays open.
-  std::string why = tooLong(out.size() <= (size_t)s->maxLen ? out : full, s->maxLen);
-  if (!why.empty()) {
-    vplat::Notice(s->parent, "Notice", why.c_str());
-    return;
-  }
-  s->chosen = out;
+  const Typed t = typedPath(s->dir, fieldText(s->field), s->maxLen);
+  if (t.kind == Typed::Folder) return enter(s, t.path);
+  // The selector stays open for another try.
+  if (t.kind == Typed::Refused) return vplat::Notice(s->parent, "Notice", t.why.c_str());
+  s->chosen = t.path;
   s->result = true;
   s->done = true;
 }

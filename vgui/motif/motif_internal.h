@@ -24,10 +24,12 @@ struct Control : vxt::ControlBase {};
 }  // namespace motif
 
 // Backend record of a window or dialog.
-struct vPlatWindow : vxt::WindowRecord<motif::Control> {
+struct vPlatWindow final : vxt::WindowRecord<motif::Control> {
   using MenuTitle = vxt::MenuTitle;
   Widget menuBar = nullptr;
   void* modal = nullptr;                       // dialogs: their modal state (motif_dialogs.cpp)
+  void build() override;
+  void release() override;
 };
 
 namespace motif {
@@ -50,7 +52,6 @@ inline vPlatWindow* platOf(vBaseWindow* owner) { return recordOf<vPlatWindow>(ow
 Control* newControl(vPlatWindow* pw, const CommandObject* cmd, Widget parent);
 void showValue(Control* c, int value);
 void showString(Control* c, const char* text);
-void destroyControls(vPlatWindow* pw);
 // The face colour of the program (#d9d9d9 unless the resources say otherwise).
 Pixel faceColour();
 // Reports one control's rectangle(s) with the layout vocabulary.

@@ -81,7 +81,7 @@ void attach(const std::vector<Widget>& panes, int canvas) {
   }
 }
 
-void build(vWindow* w, vPlatWindow* pw) {
+void buildWindow(vWindow* w, vPlatWindow* pw) {
   App& a = app();
   Arg args[8];
   int n = 0;
@@ -189,34 +189,13 @@ void motif::onWMDelete(Widget shell, void (*fn)(Widget, XtPointer, XtPointer), X
   XmAddWMProtocolCallback(shell, app().wmDelete, fn, data);
 }
 
-void vplat::WindowCreate(vWindow* w) {
-  platOf(w);
+vxt::WindowBase* vxt::record(vBaseWindow* owner) { return platOf(owner); }
+
+void vPlatWindow::build() { buildWindow(static_cast<vWindow*>(owner), this); }
+
+void vPlatWindow::release() {
+  forgetMenus(this);
+  if (!shell) return;
+  XtRemoveEventHandler(shell, StructureNotifyMask, False, windowMapped, this);
+  XmRemoveWMProtocolCallback(shell, app().wmDelete, windowCloseRequested, (XtPointer)static_cast<vWindow*>(owner));
 }
-
-void vplat::WindowShow(vWindow* w, bool show) { showWindow(platOf(w), show, build); }
-
-void vplat::WindowDestroy(vWindow* w) {
-  vPlatWindow* pw = vFramework::plat(w);
-  if (!pw) return;
-  for (vPlatPane* p : pw->glPanes) destroyGL(p);
-  forgetMenus(pw);
-  if (pw->shell) {
-    if (pw->shell == app().appShell) {
-      XtUnmapWidget(pw->shell);
-      XtRemoveEventHandler(pw->shell, StructureNotifyMask, False, windowMapped, pw);
-      XmRemoveWMProtocolCallback(pw->shell, app().wmDelete, windowCloseRequested, (XtPointer)w);
-      // The application shell stays: it is the toolkit's root for other shells.
-      if (pw->top) XtDestroyWidget(pw->top);
-    } else {
-      XtDestroyWidget(pw->shell);
-    }
-  }
-  destroyControls(pw);
-  delete pw;
-  vFramework::plat(w) = nullptr;
-  // The server has done it all when this returns (a test counting the
-  // program's X resources may look now).
-  XSync(app().dpy, False);
-}
-
-void vplat::WindowSetTitle(vWindow* w, const char* title) { setWindowTitle(platOf(w), title); }

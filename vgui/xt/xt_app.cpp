@@ -1,5 +1,27 @@
 // Xt backends: toolkit start-up, the event loop, exit, timers, colours, modal
 // placement and the layout report used by the end-to-end tests.
+//
+// What vgui/xt implements once for the Athena and Motif backends:
+//  [X] Start-up: Xt's standard options taken off the command line (-display,
+//      -geometry, -xrm, -title, ...), the backend's fallback resources, a
+//      title given by the user kept; the event loop, pending repaints, exit.
+//  [X] Timers as Xt timeouts; dozing timers woken by the next X event.
+//  [X] Windows: created, shown, titled and destroyed alike (xt_window.cpp),
+//      the first on the application shell, the others on shells of their own;
+//      the widgets show the control store at build and at each change.
+//  [X] GL canvases: an RGBA visual, double-buffered with a depth buffer, else
+//      single-buffered; X errors of GLX caught (the canvas goes on without
+//      GL); the frame kept between presents (framebuffer blit, OpenGL 3.0 or
+//      ARB_framebuffer_object); a GLX window made again at each resize, so
+//      that the first frame after it has the new size; buttons 1 to 3,
+//      drags and the wheel on the canvas.
+//  [X] File selector paths: patterns, listing order, the path given back
+//      (from the current directory when the full path is too long) and why a
+//      name is refused.
+//  [X] The layout report (-vReportLayout) the end-to-end tests read.
+// Missing:
+//  [ ] Colour-index canvases, and canvases without GL (a plain vCanvasPane
+//      gets no widget).
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
 

@@ -35,6 +35,11 @@ int vxt::storedValue(const ControlBase* c) {
   return v ? v->value : 0;
 }
 
+bool vxt::keepText(ControlBase* c, const char* text) {
+  c->text = text ? text : "";
+  return c->w && c->face == None && c->kind != KIND_SLIDER && c->kind != KIND_SPINNER;
+}
+
 void vxt::showSensitive(ControlBase* c, int on) {
   c->sensitive = on;
   if (c->box) XtSetSensitive(c->box, on ? True : False);

@@ -44,6 +44,10 @@ struct ControlBase {
 // spinner index), 0 when the store has no such control.
 int storedValue(const ControlBase* c);
 
+// Keeps c's new text; true when its widget shows it as a label (an icon, a
+// slider or a spinner does not).
+bool keepText(ControlBase* c, const char* text);
+
 // Makes the widget of c (its box) sensitive or not.
 void showSensitive(ControlBase* c, int on);
 

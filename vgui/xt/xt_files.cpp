@@ -92,4 +92,19 @@ std::string tooLong(const std::string& path, int maxLen) {
   return "";
 }
 
+Typed typedPath(const std::string& dir, const std::string& text, int maxLen) {
+  Typed t;
+  if (text.empty()) return t;  // nothing chosen: the caller decides what that means
+  const std::string full = joinPath(dir, text);
+  if (isDirectory(full)) {
+    t.kind = Typed::Folder;
+    t.path = canonical(full);
+    return t;
+  }
+  t.path = pathFor(full, maxLen);
+  t.why = tooLong(t.path, maxLen);
+  t.kind = t.why.empty() ? Typed::File : Typed::Refused;
+  return t;
+}
+
 }  // namespace vxt

@@ -26,4 +26,15 @@ std::string pathFor(const std::string& full, int maxLen);
 // caller's limit maxLen. Empty when it can.
 std::string tooLong(const std::string& path, int maxLen);
 
+// What OK does with the text of a file selector's field: `text` names a
+// folder to show or a file to give back, inside `dir` (the folder shown)
+// unless it is absolute. The file's path is pathFor's: the caller opens it
+// from the current directory, whatever folder the selector shows.
+struct Typed {
+  enum Kind { Nothing, Folder, File, Refused } kind = Nothing;
+  std::string path;  // Folder: the folder, links and ".." resolved; File: the path to give back
+  std::string why;   // Refused: why no path can name it (tooLong's text)
+};
+Typed typedPath(const std::string& dir, const std::string& text, int maxLen);
+
 }  // namespace vxt

@@ -1,6 +1,7 @@
 // Xt backends: the GL canvas pane. A small Core subclass creates its window
-// with the GL visual; GLX contexts, presenting frames and keeping the last
-// frame on screen between presents.
+// with the GL visual; GLX contexts, the GLX window drawn into (a new one at
+// each resize), presenting frames and keeping the last frame on screen
+// between presents.
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #define GL_GLEXT_PROTOTYPES 1
@@ -24,6 +25,10 @@ struct vPlatPane {
   XVisualInfo* vi = nullptr;
   Colormap cmap = None;
   GLXContext ctx = nullptr;
+  // What GL draws into: a GLX window on the area's window, made again when
+  // the area changes size (None: the area's window itself).
+  GLXWindow glxWin = None;
+  bool resized = false;  // since glxWin was made
   bool doubleBuffer = false;
   bool direct = false;
   bool initDone = false;
@@ -48,6 +53,8 @@ vPlatPane* live(const vCanvasPane* c) {
   vPlatPane* p = vFramework::plat(c);
   return p && livePanes().count(p) ? p : nullptr;
 }
+
+GLXDrawable target(const vPlatPane* p) { return p->glxWin != None ? p->glxWin : XtWindow(p->area); }
 
 // --- X errors around the GLX calls ------------------------------------------
 // Choosing the visual, making its colormap and creating or binding the
@@ -93,6 +100,37 @@ class GLXErrorTrap {
 };
 // ------------------------------------------------------------------------------
 
+// A GLX window on the area's window, for the context's visual; None when
+// the server offers no frame-buffer configuration for it or refuses.
+// Mesa's software rasteriser reads a window's size when a drawable is first
+// bound and at each buffer swap only: what is drawn after a resize and before
+// the next swap would go into buffers of the old size (the frame presented
+// cut, beside a band of what the window showed before). A drawable made
+// after the resize has buffers of the new size from its first drawing.
+GLXWindow makeGLXWindow(const vPlatPane* p) {
+  Display* dpy = app().dpy;
+  int depth = 0, stencil = 0, n = 0;
+  glXGetConfig(dpy, p->vi, GLX_DEPTH_SIZE, &depth);
+  glXGetConfig(dpy, p->vi, GLX_STENCIL_SIZE, &stencil);
+  GLXFBConfig* configs = glXGetFBConfigs(dpy, p->vi->screen, &n);
+  GLXFBConfig chosen = nullptr;
+  for (int i = 0; configs && i < n && !chosen; ++i) {
+    int visual = 0, dbl = 0, d = 0, s = 0;
+    glXGetFBConfigAttrib(dpy, configs[i], GLX_VISUAL_ID, &visual);
+    glXGetFBConfigAttrib(dpy, configs[i], GLX_DOUBLEBUFFER, &dbl);
+    glXGetFBConfigAttrib(dpy, configs[i], GLX_DEPTH_SIZE, &d);
+    glXGetFBConfigAttrib(dpy, configs[i], GLX_STENCIL_SIZE, &s);
+    if ((VisualID)visual == p->vi->visualid && (dbl != 0) == p->doubleBuffer && d == depth && s == stencil)
+      chosen = configs[i];
+  }
+  if (configs) XFree(configs);
+  if (!chosen) return None;
+  GLXErrorTrap trap(dpy);
+  GLXWindow win = glXCreateWindow(dpy, chosen, XtWindow(p->area), nullptr);
+  if (trap.failed("the creation of a GLX window")) return None;
+  return win;
+}
+
 typedef struct {
   vBaseGLCanvasPane* canvas;
 } GLAreaPart;
@@ -130,6 +168,7 @@ void areaResize(Widget w) {
   vBaseGLCanvasPane* c = g->gl.canvas;
   vPlatPane* p = c ? live(c) : nullptr;
   if (!p || !p->initDone) return;
+  p->resized = true;
   c->Resize(w->core.width, w->core.height);
 }
 
@@ -302,7 +341,7 @@ void vxt::destroyGL(vPlatPane* p) {
   Display* dpy = app().dpy;
   if (p->ctx) {
     // The kept frame's buffers belong to the context: deleted with it current.
-    if (p->keepFbo && p->area && XtIsRealized(p->area) && glXMakeCurrent(dpy, XtWindow(p->area), p->ctx)) {
+    if (p->keepFbo && p->area && XtIsRealized(p->area) && glXMakeCurrent(dpy, target(p), p->ctx)) {
       glDeleteFramebuffers(1, &p->keepFbo);
       glDeleteRenderbuffers(1, &p->keepRb);
     }
@@ -310,6 +349,7 @@ void vxt::destroyGL(vPlatPane* p) {
     if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
     glXDestroyContext(dpy, p->ctx);
   }
+  if (p->glxWin != None) glXDestroyWindow(dpy, p->glxWin);
   if (p->area) ((GLAreaWidget)p->area)->gl.canvas = nullptr;
   // The window that uses it goes next (its widget is destroyed with the
   // window's): a freed colormap leaves it on the default one until then.
@@ -344,9 +384,11 @@ bool vplat::GLCreateContext(vBaseGLCanvasPane* c) {
     p->direct = glXIsDirect(dpy, p->ctx);
   }
   if (!p->area || !XtIsRealized(p->area)) return false;
+  if (p->glxWin == None) p->glxWin = makeGLXWindow(p);
+  p->resized = false;
   {
     GLXErrorTrap trap(dpy);
-    const Bool bound = glXMakeCurrent(dpy, XtWindow(p->area), p->ctx);
+    const Bool bound = glXMakeCurrent(dpy, target(p), p->ctx);
     if (trap.failed("binding the GL context") || !bound) {
       if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
       glXDestroyContext(dpy, p->ctx);
@@ -369,8 +411,16 @@ bool vplat::GLCreateContext(vBaseGLCanvasPane* c) {
 void vplat::GLMakeCurrent(vBaseGLCanvasPane* c) {
   vPlatPane* p = live(c);
   if (!p || !p->ctx || !p->area || !XtIsRealized(p->area)) return;
-  if (glXGetCurrentContext() != p->ctx || glXGetCurrentDrawable() != XtWindow(p->area))
-    glXMakeCurrent(app().dpy, XtWindow(p->area), p->ctx);
+  Display* dpy = app().dpy;
+  if (p->resized && p->glxWin != None) {
+    // A drawable of the new size (see makeGLXWindow).
+    if (glXGetCurrentContext() == p->ctx) glXMakeCurrent(dpy, None, nullptr);
+    glXDestroyWindow(dpy, p->glxWin);
+    p->glxWin = makeGLXWindow(p);
+  }
+  p->resized = false;
+  if (glXGetCurrentContext() != p->ctx || glXGetCurrentDrawable() != target(p))
+    glXMakeCurrent(dpy, target(p), p->ctx);
 }
 
 void vplat::GLWaitWindowSystem(vBaseGLCanvasPane* c) {
@@ -386,7 +436,7 @@ void vplat::GLPresent(vBaseGLCanvasPane* c) {
     int w = p->area->core.width, h = p->area->core.height;
     bool keep = prepareKeep(p, w, h);
     if (keep) copyFrame(p, true);
-    glXSwapBuffers(app().dpy, XtWindow(p->area));
+    glXSwapBuffers(app().dpy, target(p));
     if (keep) copyFrame(p, false);
   } else {
     glFlush();

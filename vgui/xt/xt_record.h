@@ -3,8 +3,9 @@
 // control store holds (values, texts, sensitivity), when they are built and
 // at each change; there is no second copy of the values here.
 // Each backend derives its vPlatWindow from WindowRecord with its own control
-// type and provides showValue / showString / reportControl for it (found by
-// argument-dependent lookup in the backend's namespace).
+// type, provides showValue / showString / reportControl for that type (found
+// by argument-dependent lookup in the backend's namespace), builds and
+// releases its windows (WindowBase::build, release) and defines vxt::record.
 #pragma once
 
 #include <string>
@@ -39,8 +40,14 @@ struct MenuTitle {
 void reportMenuTitles(const std::vector<MenuTitle*>& menus);
 void reportMenuPane(const MenuTitle& title);
 
-template <class Control>
-struct WindowRecord {
+// What a window's or dialog's record holds alike in both backends, and what
+// the shared window code (xt_window.cpp) asks of each backend's record.
+struct WindowBase {
+  WindowBase() = default;
+  WindowBase(const WindowBase&) = delete;
+  WindowBase& operator=(const WindowBase&) = delete;
+  virtual ~WindowBase();  // with its menu records
+
   vBaseWindow* owner = nullptr;
   bool isDialog = false;
   Widget shell = nullptr;      // the top-level or dialog shell
@@ -48,18 +55,66 @@ struct WindowRecord {
   bool built = false;
   bool mapped = false;
   bool reported = false;
-  std::vector<Control*> controls;              // owned
   std::vector<vPlatPane*> glPanes;             // owned by the GL code; the panes may go first
   Widget defaultButton = nullptr;
   std::vector<MenuTitle*> menus;               // owned
 
-  WindowRecord() = default;
-  WindowRecord(const WindowRecord&) = delete;
-  WindowRecord& operator=(const WindowRecord&) = delete;
-  ~WindowRecord() {
-    for (auto* m : menus) delete m;
+  // The widgets of control id show the store's new value, sensitivity or text.
+  virtual void showChangedValue(int id, int value) = 0;
+  virtual void showChangedSensitive(int id, int on) = 0;
+  virtual void showChangedString(int id, const char* text) = 0;
+  // A command window: builds the widgets of its panes, realises its shell
+  // and lets each canvas set up its GL state.
+  virtual void build() = 0;
+  // A command window about to lose its widgets: lets go of what the backend
+  // keeps beside them (tooltips, grabs, menu records) and takes its handlers
+  // off the shell, which may stay (the application shell does).
+  virtual void release() = 0;
+};
+
+// Defined by each backend: the record of owner (its vPlatWindow), created on
+// first use.
+WindowBase* record(vBaseWindow* owner);
+
+// A record with the backend's own control type; the controls' widgets show
+// the store through the backend's showValue / showString.
+template <class Control>
+struct WindowRecord : WindowBase {
+  std::vector<Control*> controls;              // owned, with the X resources they hold
+
+  ~WindowRecord() override {
+    for (Control* c : controls) delete c;
+  }
+  void showChangedValue(int id, int value) override {
+    for (Control* c : controls)
+      if (c->id == id) showValue(c, value);
+  }
+  void showChangedSensitive(int id, int on) override {
+    for (Control* c : controls)
+      if (c->id == id) showSensitive(c, on);
+    // Menu entries greyed or made choosable while the program runs.
+    for (MenuTitle* t : menus)
+      for (MenuTitle::Entry& e : t->entries)
+        if (e.id == id && !e.separator) {
+          e.sensitive = on != 0;
+          if (e.w) XtSetSensitive(e.w, on ? True : False);
+        }
+  }
+  void showChangedString(int id, const char* text) override {
+    // Status fields and labels show text a test cannot read from pixels.
+    reportLine("string %d %s", id, quoted(text).c_str());
+    for (Control* c : controls)
+      if (c->id == id) showString(c, text);
   }
 };
+
+// Whether a menu entry is built choosable: as the owner's store holds it
+// (the program may have greyed it before the widgets existed), else as its
+// table says.
+inline bool menuEntrySensitive(vBaseWindow* owner, const vMenu& entry) {
+  if (const vControl* v = vFramework::controls(owner).findRole(entry.id, vControl::MenuEntry)) return v->sensitive != 0;
+  return (entry.flags & FLAG_SENSITIVE) != 0;
+}
 
 // The record of owner, created on first use.
 template <class Record>
@@ -88,42 +143,6 @@ void showStored(Record* pw) {
   }
 }
 
-// The store changed: the widgets of control id show it.
-template <class Record>
-void showChangedValue(Record* pw, int id, int value) {
-  for (auto* c : pw->controls)
-    if (c->id == id) showValue(c, value);
-}
-
-template <class Record>
-void showChangedSensitive(Record* pw, int id, int on) {
-  for (auto* c : pw->controls)
-    if (c->id == id) showSensitive(c, on);
-  // Menu entries greyed or made choosable while the program runs.
-  for (MenuTitle* t : pw->menus)
-    for (MenuTitle::Entry& e : t->entries)
-      if (e.id == id && !e.separator) {
-        e.sensitive = on != 0;
-        if (e.w) XtSetSensitive(e.w, on ? True : False);
-      }
-}
-
-// Whether a menu entry is built choosable: as the owner's store holds it
-// (the program may have greyed it before the widgets existed), else as its
-// table says.
-inline bool menuEntrySensitive(vBaseWindow* owner, const vMenu& entry) {
-  if (const vControl* v = vFramework::controls(owner).findRole(entry.id, vControl::MenuEntry)) return v->sensitive != 0;
-  return (entry.flags & FLAG_SENSITIVE) != 0;
-}
-
-template <class Record>
-void showChangedString(Record* pw, int id, const char* text) {
-  // Status fields and labels show text a test cannot read from pixels.
-  reportLine("string %d %s", (int)id, quoted(text).c_str());
-  for (auto* c : pw->controls)
-    if (c->id == id) showString(c, text);
-}
-
 // The layout report of a command window: its menu-bar titles, canvases and
 // managed controls (each backend's reportControl), then "ready window".
 template <class Record>
@@ -134,31 +153,6 @@ void reportWindow(Record* pw) {
   for (auto* c : pw->controls)
     if (XtIsManaged(c->box)) reportControl(c, !c->tip.empty() ? c->tip.c_str() : c->text.c_str());
   reportLine("ready window");
-}
-
-// Shows a command window (building its widgets the first time) or hides it.
-template <class Record>
-void showWindow(Record* pw, bool show, void (*build)(vWindow*, Record*)) {
-  if (show) {
-    if (!pw->built) {
-      build(static_cast<vWindow*>(pw->owner), pw);
-      return;
-    }
-    XtMapWidget(pw->shell);
-  } else if (pw->built) {
-    XtUnmapWidget(pw->shell);
-  }
-}
-
-// Gives a command window's shell its title (and icon name), unless the user
-// chose one.
-template <class Record>
-void setWindowTitle(Record* pw, const char* title) {
-  if (!pw->shell || app().userTitle) return;
-  Arg a[2];
-  XtSetArg(a[0], XtNtitle, title);
-  XtSetArg(a[1], XtNiconName, title);
-  XtSetValues(pw->shell, a, 2);
 }
 
 // Follows the mapping of a command window's shell (a StructureNotify
