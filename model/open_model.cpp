@@ -12,7 +12,6 @@
 #include "model/notices.h"
 #include "readers/file_reader.h"
 #include "readers/uff.h"
-#include "readers/uff_scan.h"
 #include "readers/uff_text.h"
 #include "readers/volume.h"
 #include "scene/anime.h"

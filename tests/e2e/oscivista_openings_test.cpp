@@ -100,34 +100,9 @@ class Openings : public ::testing::TestWithParam<Program> {
     ASSERT_NO_FATAL_FAILURE(pickFile(at, modal, closedAt));
   }
 
-  // Options / "Load mode..." answered with `answer`; `closedAt` receives the
-  // reply box's "closed" item.
-  void loadMode(const std::string& answer, int* closedAt) {
-    int m = s->mark();
-    chooseMenu(kMenuOptions, kLoadMode);
-    ASSERT_GE(s->waitItem("ready", "dialog", m), 0) << "no reply box";
-    ASSERT_EQ(s->find("dialog")->text, "Reply");
-    Rect field = s->find("item", "field")->r;
-    s->move(field.cx(), field.cy());
-    s->type(answer);
-    m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    *closedAt = s->waitItem("closed", "Reply", m);
-    ASSERT_GE(*closedAt, 0);
-  }
-
-  // Waits until a top-level window's title starts with `title`.
-  bool hasTitle(const std::string& title) {
-    for (int i = 0; i < 100; ++i) {
-      if (s->findWindow(title) != 0) return true;
-      s->waitLine("never", 0, 50);
-    }
-    return false;
-  }
-  // Waits until the canvas shows `shot` again (dialogs over it gone).
-  bool showsAgain(const Shot& shot) {
-    return s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
-  }
+  void loadMode(const std::string& answer, int* closedAt) { e2e::loadMode(*s, answer, closedAt); }
+  bool hasTitle(const std::string& title) { return e2e::hasTitle(*s, title); }
+  bool showsAgain(const Shot& shot) { return e2e::showsAgain(*s, canvas, shot); }
 
   // The Options menu opened: captures of "Load mode..." and "Modes..." and,
   // to compare, "Background Color..."; then the menu is closed again.

@@ -4,37 +4,16 @@
 // its own: it replaces fsync to see when a file is synced.
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "export/png_file.h"
 #include "export/safe_file.h"
-#include "failing_reads.h"
 #include "model_text.h"
 #include "scratch.h"
-
-namespace {
-
-struct SyncCall {
-  std::string path;    // the file synced
-  std::string target;  // the destination's text at that moment
-};
-std::vector<SyncCall> g_syncs;
-std::string g_watched;  // destination whose text is recorded at each sync
-
-}  // namespace
-
-// Every fsync of the program comes here, is recorded and then done.
-extern "C" int fsync(int fd) {
-  g_syncs.push_back({ovfiles::PathOfDescriptor(fd), g_watched.empty() ? "" : ovfiles::ReadFile(g_watched)});
-  return static_cast<int>(syscall(SYS_fsync, fd));
-}
+#include "sync_watch.h"
 
 namespace {
 
@@ -53,21 +32,16 @@ TEST_P(SyncedBeforeRename, TheNewFileIsSyncedWhileTheOldOneIsInPlace) {
   const fs::path dir = fs::canonical(ovfiles::TestScratch().path());
   const std::string target = (dir / "picture.out").string();
   ovfiles::WriteFile(target, "old\n");
-  g_syncs.clear();
-  g_watched = target;
+  ovfiles::Syncs().clear();
+  ovfiles::WatchedFile() = target;
   std::string why;
   ASSERT_TRUE(GetParam().write(target, why)) << why;
-  g_watched.clear();
+  ovfiles::WatchedFile().clear();
 
   // The new file is written beside the target under a hidden name.
-  const std::string beside = (dir / ".picture.out.").string();
-  bool synced = false;
-  for (const SyncCall& c : g_syncs)
-    if (c.path.compare(0, beside.size(), beside) == 0) {
-      synced = true;
-      EXPECT_EQ(c.target, "old\n") << "the new file was synced after it replaced the old one";
-    }
-  EXPECT_TRUE(synced) << "the new file was never synced";
+  const ovfiles::SyncsSeen seen = ovfiles::SyncsOf((dir / ".picture.out.").string(), "old\n");
+  EXPECT_GT(seen.syncs, 0) << "the new file was never synced";
+  EXPECT_EQ(seen.late, 0) << "the new file was synced after it replaced the old one";
   EXPECT_NE(ovfiles::ReadFile(target), "old\n");
   // Nothing is left beside it.
   int files = 0;
