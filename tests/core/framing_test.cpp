@@ -309,3 +309,57 @@ TEST_F(Framing, FourViewsEachHoldTheWholeModel) {
     SetOneView();
   }
 }
+
+// A resize keeps what was in view: the canvas's smaller side shows what it
+// showed, so the model keeps its size on the screen while that side keeps
+// its length, scales with it otherwise, stays whole and where it was about
+// the centre; back at the first size the picture is the first one. In the
+// four-view layout every quarter keeps the single view's proportions.
+TEST_F(Framing, AResizeKeepsTheModelWholeAtTheScaleOfTheSmallerSide) {
+  const Canvas sizes[] = {{"wider", 451, 151}, {"tall", 151, 301}, {"square", 241, 241}, {"first", 301, 151}};
+  for (int ortho : {1, 0}) {
+    auto model = Building();
+    Open(kCanvases[0], ortho, *model, vue_depart);
+    const Coverage first = Shot();
+    const double w0 = first.x1 - first.x0 + 1, h0 = first.y1 - first.y0 + 1;
+    const double cx0 = 0.5 * (first.x0 + first.x1 + 1) - 0.5 * kCanvases[0].w;
+    const double cy0 = 0.5 * (first.y0 + first.y1 + 1) - 0.5 * kCanvases[0].h;
+    for (const Canvas& c : sizes) {
+      const std::string what = std::string(c.name) + (ortho ? " ortho" : " perspective");
+      ASSERT_TRUE(gl_->resize(c.w, c.h)) << what;
+      GLResize(c.w, c.h);
+      const Coverage cov = Shot();
+      const double k = std::min(c.w, c.h) / static_cast<double>(std::min(kCanvases[0].w, kCanvases[0].h));
+      const double tol = 2.0 + 0.02 * k * std::max(w0, h0);
+      ASSERT_GT(cov.lit, 0) << what;
+      EXPECT_GE(cov.x0, 2) << what << ": cut on the left";
+      EXPECT_GE(cov.y0, 2) << what << ": cut at the bottom";
+      EXPECT_LE(cov.x1, c.w - 3) << what << ": cut on the right";
+      EXPECT_LE(cov.y1, c.h - 3) << what << ": cut at the top";
+      EXPECT_NEAR(cov.x1 - cov.x0 + 1, k * w0, tol) << what;
+      EXPECT_NEAR(cov.y1 - cov.y0 + 1, k * h0, tol) << what;
+      EXPECT_NEAR(0.5 * (cov.x0 + cov.x1 + 1) - 0.5 * c.w, k * cx0, tol) << what;
+      EXPECT_NEAR(0.5 * (cov.y0 + cov.y1 + 1) - 0.5 * c.h, k * cy0, tol) << what;
+      if (std::string(c.name) == "first") {
+        EXPECT_LE(Differing(cov, first), first.lit / 100) << what << ": not the first picture again";
+      }
+
+      // The same view in four quarters: each the single view at half the
+      // canvas's size, neither stretched nor squeezed.
+      SetMultiView();
+      Shot();
+      const int w2 = c.w / 2, h2 = c.h / 2;
+      int x0 = w2, y0 = h2, x1 = -1, y1 = -1;
+      for (int y = 0; y < h2; ++y)  // the lower-left quarter holds the user's view
+        for (int x = 0; x < w2; ++x) {
+          const unsigned char* p = &last_[(size_t(y) * c.w + x) * 4];
+          if ((p[0] | p[1] | p[2]) == 0) continue;
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+      SetOneView();
+      ASSERT_GE(x1, x0) << what << ": nothing in the quarter";
+      EXPECT_NEAR(x1 - x0 + 1, 0.5 * (cov.x1 - cov.x0 + 1), tol) << what << " four views";
+      EXPECT_NEAR(y1 - y0 + 1, 0.5 * (cov.y1 - cov.y0 + 1), tol) << what << " four views";
+    }
+  }
+}
