@@ -363,3 +363,56 @@ TEST_F(Framing, AResizeKeepsTheModelWholeAtTheScaleOfTheSmallerSide) {
     }
   }
 }
+
+namespace {
+
+// A flat beam of 18 nodes, 1 m long and 5 mm thick, 0.3 m below the marker:
+// two rows of nine nodes, its edges and sides all green.
+std::unique_ptr<PlainScene> ThinBeam() {
+  std::vector<Vec3> nodes;
+  std::vector<EdgeDef> edges;
+  std::vector<SideDef> sides;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 9; ++i) nodes.push_back({0.1 + 0.125 * i, 0.05, -0.305 + 0.005 * row});
+  for (int i = 0; i < 9; ++i) {
+    edges.push_back({i, i + 9, 2});
+    if (i < 8) {
+      edges.push_back({i, i + 1, 2});
+      edges.push_back({i + 9, i + 10, 2});
+      sides.push_back({{i, i + 1, i + 10, i + 9}, 2});
+    }
+  }
+  return MakeScene(nodes, edges, sides);
+}
+
+}  // namespace
+
+// A model much thinner than the marker's offset from it is framed alone:
+// seen from the side, the beam runs through the middle of the picture,
+// across most of it, instead of along its lower part below the marker.
+TEST_F(Framing, AThinModelBesideTheMarkerIsFramedAlone) {
+  struct View {
+    const char* name;
+    void (*set)();
+  };
+  const View views[] = {{"from +y", vue_selon_y_plus}, {"from -y", vue_selon_y_moins}, {"from +z", vue_selon_z_plus}};
+  for (const View& v : views)
+    for (const Canvas& c : kCanvases)
+      for (int ortho : {1, 0}) {
+        auto beam = ThinBeam();
+        Open(c, ortho, *beam, v.set);
+        Shot();
+        const std::string what = std::string(v.name) + " " + c.name + (ortho ? " ortho" : " perspective");
+        int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x)
+            if (Classify(&last_[(size_t(y) * c.w + x) * 4]) == Hue::Green) {
+              x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        ASSERT_GE(x1, x0) << what << ": the beam is not drawn";
+        EXPECT_NEAR(0.5 * (y0 + y1 + 1), 0.5 * c.h, 2.0) << what << ": the beam is off the middle";
+        EXPECT_NEAR(0.5 * (x0 + x1 + 1), 0.5 * c.w, 2.0) << what << ": the beam is off the middle";
+        EXPECT_GT(x1 - x0 + 1, 0.8 * std::min(c.w, c.h)) << what << ": the beam is small";
+        EXPECT_LE(y1 - y0 + 1, 6) << what << ": the beam is not seen edge on";
+      }
+}
