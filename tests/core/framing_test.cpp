@@ -267,6 +267,57 @@ TEST_F(Framing, DepthPlanesMoveOnlyWhenTheyWouldCut) {
   }
 }
 
+// With the eye inside the scene, the planes move out far enough for the
+// spheres and cylinders drawn on the nodes and edges too, not only for the
+// nodes' box: thick nodes, or thick edges, at the corners nearest to and
+// farthest from the eye are drawn whole.
+TEST_F(Framing, DepthPlanesHoldThickNodesAndEdgesAroundTheEye) {
+  ResetCoreGlobals();
+  gl_ = std::make_unique<OffscreenGL>(200, 100);
+  ASSERT_TRUE(gl_->ok());
+  GLSetupRC();
+  GLResize(200, 100);
+  auto cube = Frame3D(1, 1, 1, 100, 100, 1, {-50, -50, -50});
+  Add_Scene(cube.get());
+  const struct {
+    const char* what;
+    int nodes;
+    double nodeRadius, edgeRadius;
+  } cases[] = {{"thick nodes", 1, 30, 1}, {"thick edges", 0, 0.1, 30}};
+  // Depths of the cube's nearest and farthest corners from the eye, 50 from its centre.
+  const double nearest = 50 - 86.6, farthest = 50 + 86.6, thick = 30;
+  for (const auto& c : cases)
+    for (int ortho : {1, 0}) {
+      const std::string what = std::string(c.what) + (ortho ? " ortho" : " perspective");
+      SHOWNODES = c.nodes;
+      NodeRadius = c.nodeRadius;
+      EdgeRadius = c.edgeRadius;
+      _ORTHO = ortho;
+      _DIST = 50;
+      _LARGEUR = 150;
+      rotation_phi_theta();
+      const Coverage cov = Shot();
+      ASSERT_GT(cov.lit, 1000) << what;
+      const std::vector<unsigned char> plain = last_;
+      GLdouble m[16];
+      glGetDoublev(GL_PROJECTION_MATRIX, m);
+      if (ortho) {
+        const double near = (m[14] + 1) / m[10], far = (m[14] - 1) / m[10];
+        EXPECT_LT(near, nearest - thick) << what;
+        EXPECT_GT(far, farthest + thick) << what;
+        // Nothing is cut: the same picture as with depth clipping off.
+        Shot(true);
+        int differing = 0;
+        for (size_t i = 0; i + 3 < plain.size(); i += 4)
+          differing += plain[i] != last_[i] || plain[i + 1] != last_[i + 1] || plain[i + 2] != last_[i + 2];
+        EXPECT_LE(differing, cov.lit / 500) << what << ": cut by the depth planes";
+      } else {
+        const double far = m[14] / (m[10] + 1.0);
+        EXPECT_GT(far, farthest + thick) << what;
+      }
+    }
+}
+
 // Centring a model too wide for the view width's float still gives finite
 // view values, in both projections; Save Config would write numbers.
 TEST_F(Framing, CentringAHugeModelGivesFiniteValues) {
