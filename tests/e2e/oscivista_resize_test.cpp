@@ -153,15 +153,13 @@ TEST_P(Resize, AResizedWindowKeepsWhatWasInView) {
     }
     was = now;
     // The frame the resize drew has been presented. The picture checked is
-    // the one drawn when the canvas is next exposed: how the program shows
+    // one drawn when the canvas is exposed afterwards: how the program shows
     // the view in the new canvas, whatever the first frame after a resize
     // looked like (the software rasteriser may have drawn that one at the
-    // old size).
-    const int presented = s->waitLine("vlayout frame ", mark);
+    // old size). An expose that came before the program had the new size
+    // is followed by another.
+    int presented = s->waitLine("vlayout frame ", mark);
     ASSERT_GE(presented, 0) << "no frame was presented after the resize";
-    XClearArea(s->dpy(), area, 0, 0, 0, 0, True);
-    XSync(s->dpy(), False);
-    ASSERT_GE(s->waitLine("vlayout frame ", presented + 1), 0) << "no frame was presented after the expose";
 
     // The smaller side of the canvas shows what the first canvas's smaller
     // side showed: the picture scales by the ratio of those sides, about
@@ -171,13 +169,20 @@ TEST_P(Resize, AResizedWindowKeepsWhatWasInView) {
     const double cy = now.h / 2.0 + k * (e0.y + e0.h / 2.0 - canvas.h / 2.0);
     const double tol = 3 + 0.02 * k * std::max(e0.w, e0.h);
     Shot got;
-    const bool kept = s->waitPixels(now, [&](const Shot& sh) {
-      got = sh;
-      const Rect e = extent(sh);
-      return sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, isFace) == 0 &&
-             std::fabs(e.w - k * e0.w) <= tol && std::fabs(e.h - k * e0.h) <= tol &&
-             std::fabs(e.x + e.w / 2.0 - cx) <= tol && std::fabs(e.y + e.h / 2.0 - cy) <= tol;
-    });
+    bool kept = false;
+    for (int expose = 0; expose < 3 && !kept; ++expose) {
+      XClearArea(s->dpy(), area, 0, 0, 0, 0, True);
+      XSync(s->dpy(), False);
+      presented = s->waitLine("vlayout frame ", presented + 1);
+      ASSERT_GE(presented, 0) << "no frame was presented after the expose";
+      kept = s->waitPixels(now, [&](const Shot& sh) {
+        got = sh;
+        const Rect e = extent(sh);
+        return sh.countWhere(Rect{0, 0, sh.width(), sh.height()}, isFace) == 0 &&
+               std::fabs(e.w - k * e0.w) <= tol && std::fabs(e.h - k * e0.h) <= tol &&
+               std::fabs(e.x + e.w / 2.0 - cx) <= tol && std::fabs(e.y + e.h / 2.0 - cy) <= tol;
+      }, 3000);
+    }
     save(Rect{0, 0, shape.w, shape.h}, std::string("resized-") + shape.name);
     const Rect e = extent(got);
     EXPECT_TRUE(kept) << "canvas " << now.w << " x " << now.h << ": the building is " << describe(e)
