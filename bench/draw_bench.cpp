@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "offscreen_gl.h"
-#include "png_writer.h"
+#include "picture_png.h"
 #include "readers/uff.h"
 #include "scene/fastdraw.h"
 #include "scene/marker.h"
