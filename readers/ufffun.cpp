@@ -488,6 +488,7 @@ std::string def_ufffun::StatusText() const {
       return text;
     case FunctionView::Rest: break;
   }
+  if (frequency_.Empty() && time_.Empty() && static_.Empty()) return "Functions - Geometry only, no function";
   return "Functions - None shown";
 }
 
@@ -509,5 +510,6 @@ std::string def_ufffun::InfoText() const {
       return text;
     case FunctionView::Rest: break;
   }
+  if (frequency_.Empty() && time_.Empty() && static_.Empty()) return "geometry only";
   return "no function shown";
 }

@@ -17,6 +17,8 @@ extern int _GLOB_W, _GLOB_H;
 
 void rotation_phi_theta();
 void ortho_perspective();
+// Both keep the view across a change of canvas size: the extent shown along
+// the canvas's smaller side stays, _LARGEUR following the new width.
 void GLResize(int width, int height);
 // Records the canvas size without a GL call, for a canvas that has no GL
 // context yet; GLResize, once there is one, sets the projection for it.
