@@ -14,9 +14,13 @@
 // (which may be the first): datasets 58/58b and 2414 results (see
 // uff_functions.h), matched to the nodes (see responses.h). The status is a
 // FunctionStatus (status.h): 0 shown; 1 function file not read, 2 nothing in
-// it to show, 9 no function at a node of the geometry (these three keep the
-// geometry at rest); 3 to 8 the geometry's, as for def_uff (the scene is
-// then only fit to be destroyed).
+// it to show, 9 no function at a node of the geometry (the scene then holds
+// the geometry at rest; OpenModel opens 2 as "geometry only" and refuses 1
+// and 9, as it does a modal file); 3 to 8 the geometry's, as for def_uff
+// (the scene is then only fit to be destroyed). Progress lines: the
+// geometry's as def_uff prints them, the functions' (uff_functions.h), then
+// one line a set ("24 FRFs at 8 nodes, roving responses, reference 3+X, 201
+// lines 0 - 200 Hz") and what was left out of it.
 //
 // What it shows (View()) starts as: the shape at the first peak when the
 // file has frequency functions, else the time record, else the first
@@ -40,7 +44,9 @@
 //   LoadMode(n)/ListModes()        the peaks as modes: n from 1
 // Time records (Has(UffFunctionKind::Time)): ShowRecord() plays image n =
 // sample n (1 .. count; 0 the geometry at rest), the largest motion drawn
-// as 5 % of the diagonal; TimeOfImage(n), TimeStep().
+// as 5 % of the diagonal, played once and from image 1 again after the last
+// (IsRecording()), the skip setting stepping as for .van animations;
+// TimeOfImage(n) the time of image n in seconds, TimeStep().
 // Static results (Has(UffFunctionKind::Static)): ShowStatic(k) goes from
 // the geometry to the deflected shape and back over 50 images.
 // SetFill(b): nodes without a measurement filled from their neighbours
