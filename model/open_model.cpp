@@ -64,12 +64,15 @@ def_uff* ReadScene<def_uff>(const ModelFiles& files, int& status) {
   return new (std::nothrow) def_uff(files.geometry.c_str(), files.modal.c_str(), status);
 }
 
-// A model opens whole or not at all: a geometry whose animation or modes
-// cannot be read leaves the open model where it is. (The one model opened
-// without motion is a universal geometry whose modal file holds no mode:
-// see GeometryOnly.)
-bool LeavesAModel(ModelKind kind, int status) {
-  return kind == ModelKind::Universal ? status == UFF_OK : status <= VOL_NO_CONFIG;
+// While a model is shown, another opens whole or not at all: a geometry
+// whose animation or modes cannot be read leaves the shown model where it
+// is. With none shown, such a geometry is shown at rest, the notice saying
+// what is missing (a universal geometry whose modal file holds no mode is
+// shown at rest in either case: see GeometryOnly).
+bool LeavesAModel(ModelKind kind, int status, bool anotherShown) {
+  if (kind == ModelKind::Universal)
+    return status == UFF_OK || (!anotherShown && status == UFF_MODAL_UNREADABLE);
+  return status <= VOL_NO_CONFIG || (!anotherShown && status <= VOL_NO_CONFIG_NO_COMPANION);
 }
 // A universal geometry read whole, its modal file opened and holding no
 // mode: the geometry at rest is what the user asked for (a mesh, a test
@@ -262,7 +265,9 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
   if (role_ == ModelRole::Compared) view.Restore();
   r.status = status;
   const bool geometryOnly = OpensGeometryOnly(files, status);
-  if (!LeavesAModel(files.kind, status) && !geometryOnly) {
+  // A compared model is of use only with its modes.
+  const bool anotherShown = role_ == ModelRole::Compared || IsOpen();
+  if (!LeavesAModel(files.kind, status, anotherShown) && !geometryOnly) {
     // Told by the one notice of what kept it from opening.
     r.problem = OpeningProblem(files.kind, status);
     r.notices.push_back(r.problem);
@@ -271,7 +276,12 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
     if (role_ == ModelRole::Shown) view.Restore();
     return r;
   }
-  if (!geometryOnly) r.notices = OpeningNotices(files.kind, status);
+  if (!geometryOnly) {
+    r.notices = OpeningNotices(files.kind, status);
+    // Shown without its motion: what is missing is still the opening's problem.
+    r.problem = OpeningProblem(files.kind, status);
+    if (r.problem) r.problemFile = ProblemInModalFile(files.kind, status) ? files.modal : files.geometry;
+  }
 
   // The open model goes only now that the new one is there to take its place.
   Close();
@@ -291,6 +301,7 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
     Install(s, configApplied);
   }
   modeShown_ = FirstModeLoaded(files.kind, status) ? 1 : 0;
+  modalReadable_ = files.kind == ModelKind::Universal && IsReadableRegularFile(files.modal.c_str());
   return r;
 }
 
@@ -323,6 +334,7 @@ void OpenModel::Close() {
   path_->clear();
   if (role_ == ModelRole::Shown) nomfichiervol[0] = '\0';
   modeShown_ = 0;
+  modalReadable_ = false;
   modeCount_ = -1;
 }
 

@@ -126,7 +126,7 @@ class OpenModel {
   // A modal model whose file holds a mode: there is a mode to choose.
   bool HasModes() const { return Modal() != nullptr && ModeCount() > 0; }
   // A universal model opened from a modal file that holds no mode.
-  bool GeometryOnly() const { return *uff_ != nullptr && ModeCount() == 0; }
+  bool GeometryOnly() const { return *uff_ != nullptr && modalReadable_ && ModeCount() == 0; }
   // Where Save Config writes the view and a universal opening reads it
   // (ViewFileOf the open model's files); empty without a model.
   std::string ViewFile() const;
@@ -159,6 +159,8 @@ class OpenModel {
   def_uff* ownUff_ = nullptr;
   std::string ownPath_;
   int modeShown_ = 0;
+  // The universal model's modal file could be opened (it may hold no mode).
+  bool modalReadable_ = false;
   mutable int modeCount_ = -1;  // -1: not counted yet
 };
 

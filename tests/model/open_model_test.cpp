@@ -177,23 +177,26 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenResult::Opened, {}, nullptr, Where::None, "Anim - Number of images=   3"},
         OpeningCase{"AnimationWithoutViewFile", ModelKind::Animation, true, true, false, false, "", "",
                     OpenResult::Opened, {kCfgNotice}, nullptr, Where::None, "Anim - Number of images=   3"},
-        // A geometry without its animation or modes does not open: the
-        // one notice is what is missing.
+        // With no model shown, a geometry without its animation or modes is
+        // shown at rest, the notices saying what is missing (while another
+        // model is shown it does not open: see FailedOpeningKeeps...).
         OpeningCase{"AnimationAlone", ModelKind::Animation, true, false, false, false, "", "",
-                    OpenResult::Refused, {kVanNotice}, kVanNotice, Where::Geometry, nullptr},
+                    OpenResult::Opened, {kCfgNotice, kVanNotice}, kVanNotice, Where::Geometry,
+                    "Anim - Number of images=   0"},
         OpeningCase{"AnimationMissingWithViewFile", ModelKind::Animation, true, false, false, true, "", "",
-                    OpenResult::Refused, {kVanNotice}, kVanNotice, Where::Geometry, nullptr},
+                    OpenResult::Opened, {kVanNotice}, kVanNotice, Where::Geometry,
+                    "Anim - Number of images=   0"},
         OpeningCase{"NoGeometry", ModelKind::Animation, false, true, false, true, "", "",
                     OpenResult::Refused, {kVolNotice}, kVolNotice, Where::Geometry, nullptr},
         OpeningCase{"ModesWhole", ModelKind::ModeFile, true, false, true, true, "", "", OpenResult::Opened,
                     {}, nullptr, Where::None, kMode1},
         OpeningCase{"ModesMissing", ModelKind::ModeFile, true, false, false, true, "", "",
-                    OpenResult::Refused, {kVmoNotice}, kVmoNotice, Where::Geometry, nullptr},
+                    OpenResult::Opened, {kVmoNotice}, kVmoNotice, Where::Geometry, "Modal - No mode"},
         OpeningCase{"UniversalWhole", ModelKind::Universal, false, false, false, false, kGeometry, kModes,
                     OpenResult::Opened, {}, nullptr, Where::None, kUffMode1},
         OpeningCase{"UniversalWithoutModalFile", ModelKind::Universal, false, false, false, false, kGeometry,
-                    "", OpenResult::Refused, {"Cannot open modal file"}, "Cannot open modal file",
-                    Where::Modal, nullptr},
+                    "", OpenResult::Opened, {"Cannot open modal file"}, "Cannot open modal file",
+                    Where::Modal, "Modal - No mode"},
         // A modal file that opens and holds no mode: the geometry at rest, nothing to tell.
         OpeningCase{"UniversalGeometryOnly", ModelKind::Universal, false, false, false, false, kGeometry,
                     kGeometry, OpenResult::Opened, {}, nullptr, Where::None, "Modal - Geometry only, no mode"},
