@@ -70,12 +70,18 @@ def_ufffun* ReadScene<def_ufffun>(const ModelFiles& files, int& status) {
   return new (std::nothrow) def_ufffun(files.geometry.c_str(), files.modal.c_str(), status);
 }
 
-// A model opens whole or not at all: a geometry whose animation or modes
-// cannot be read leaves the open model where it is. (The one model opened
-// without motion is a universal geometry whose modal file holds no mode:
-// see GeometryOnly.)
-bool LeavesAModel(ModelKind kind, int status) {
-  return kind == ModelKind::Universal || kind == ModelKind::Functions ? status == UFF_OK : status <= VOL_NO_CONFIG;
+// While a model is shown, another opens whole or not at all: a geometry
+// whose animation or modes cannot be read leaves the shown model where it
+// is. With none shown, such a geometry is shown at rest, the notice saying
+// what is missing (a universal geometry whose modal file holds no mode is
+// shown at rest in either case: see GeometryOnly). Functions alike: a
+// function file that cannot be read, or whose functions name no node.
+bool LeavesAModel(ModelKind kind, int status, bool anotherShown) {
+  if (kind == ModelKind::Universal)
+    return status == UFF_OK || (!anotherShown && status == UFF_MODAL_UNREADABLE);
+  if (kind == ModelKind::Functions)
+    return status == FUN_OK || (!anotherShown && (status == FUN_FILE_UNREADABLE || status == FUN_NO_MATCH));
+  return status <= VOL_NO_CONFIG || (!anotherShown && status <= VOL_NO_CONFIG_NO_COMPANION);
 }
 // A universal geometry read whole, its modal file opened and holding no
 // mode: the geometry at rest is what the user asked for (a mesh, a test
@@ -256,10 +262,8 @@ def_modal* OpenModel::Modal() const {
 }
 
 bool OpenModel::GeometryOnly() const {
-  if (*fun_ != nullptr)
-    return !(*fun_)->Has(UffFunctionKind::Frequency) && !(*fun_)->Has(UffFunctionKind::Time) &&
-           !(*fun_)->Has(UffFunctionKind::Static);
-  return *uff_ != nullptr && ModeCount() == 0;
+  if (*fun_ != nullptr) return (*fun_)->Status() == FUN_NOTHING_TO_SHOW;
+  return *uff_ != nullptr && modalReadable_ && ModeCount() == 0;
 }
 
 std::string OpenModel::ModalFile() const {
@@ -296,7 +300,9 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
   if (role_ == ModelRole::Compared) view.Restore();
   r.status = status;
   const bool geometryOnly = OpensGeometryOnly(files, status);
-  if (!LeavesAModel(files.kind, status) && !geometryOnly) {
+  // A compared model is of use only with its modes.
+  const bool anotherShown = role_ == ModelRole::Compared || IsOpen();
+  if (!LeavesAModel(files.kind, status, anotherShown) && !geometryOnly) {
     // Told by the one notice of what kept it from opening.
     r.problem = OpeningProblem(files.kind, status);
     r.notices.push_back(r.problem);
@@ -305,7 +311,12 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
     if (role_ == ModelRole::Shown) view.Restore();
     return r;
   }
-  if (!geometryOnly) r.notices = OpeningNotices(files.kind, status);
+  if (!geometryOnly) {
+    r.notices = OpeningNotices(files.kind, status);
+    // Shown without its motion: what is missing is still the opening's problem.
+    r.problem = OpeningProblem(files.kind, status);
+    if (r.problem) r.problemFile = ProblemInModalFile(files.kind, status) ? files.modal : files.geometry;
+  }
 
   // The open model goes only now that the new one is there to take its place.
   Close();
@@ -325,6 +336,7 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
     Install(s, configApplied);
   }
   modeShown_ = FirstModeLoaded(files.kind, status) ? 1 : 0;
+  modalReadable_ = files.kind == ModelKind::Universal && IsReadableRegularFile(files.modal.c_str());
   return r;
 }
 
@@ -358,6 +370,7 @@ void OpenModel::Close() {
   path_->clear();
   if (role_ == ModelRole::Shown) nomfichiervol[0] = '\0';
   modeShown_ = 0;
+  modalReadable_ = false;
   modeCount_ = -1;
 }
 

@@ -182,6 +182,8 @@ class OpenModel {
   def_ufffun* ownFun_ = nullptr;
   std::string ownPath_;
   int modeShown_ = 0;
+  // The universal model's modal file could be opened (it may hold no mode).
+  bool modalReadable_ = false;
   mutable int modeCount_ = -1;  // -1: not counted yet
 };
 

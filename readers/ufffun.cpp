@@ -117,6 +117,7 @@ def_ufffun::def_ufffun(const char* geometryPath, const char* functionPath, int& 
   } catch (const std::bad_alloc&) {
     status = UFF_NO_MEMORY;
   }
+  status_ = status;
   UffOut().Flush();
 }
 
@@ -488,7 +489,8 @@ std::string def_ufffun::StatusText() const {
       return text;
     case FunctionView::Rest: break;
   }
-  if (frequency_.Empty() && time_.Empty() && static_.Empty()) return "Functions - Geometry only, no function";
+  if (status_ == FUN_NOTHING_TO_SHOW) return "Functions - Geometry only, no function";
+  if (status_ == FUN_FILE_UNREADABLE || status_ == FUN_NO_MATCH) return "Functions - No function";
   return "Functions - None shown";
 }
 
@@ -510,6 +512,6 @@ std::string def_ufffun::InfoText() const {
       return text;
     case FunctionView::Rest: break;
   }
-  if (frequency_.Empty() && time_.Empty() && static_.Empty()) return "geometry only";
+  if (status_ == FUN_NOTHING_TO_SHOW) return "geometry only";
   return "no function shown";
 }

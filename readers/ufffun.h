@@ -85,6 +85,9 @@ class def_ufffun final : public def_modal {
   // reference 16+X, 201 lines 0 - 200 Hz" (empty for a kind not present).
   std::string SetText(UffFunctionKind kind) const;
 
+  // The constructor's status.
+  int Status() const { return status_; }
+
   // --- What is shown
   FunctionView View() const { return view_; }
   // Played once from image 1 to the last, like a recorded animation (a
@@ -167,4 +170,5 @@ class def_ufffun final : public def_modal {
   double sweepScale_ = 1.0;
   double recordFactor_ = 0.0;
   int staticCase_ = -1;
+  int status_ = -1;
 };

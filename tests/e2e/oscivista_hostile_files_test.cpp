@@ -83,12 +83,13 @@ TEST_P(HostileFilesE2E, PipesAndDevicesAsUniversalFilesAndAFolderOnTheCommandLin
     ASSERT_NO_FATAL_FAILURE(pickFile(m, geometry, &at));
     ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
   }
-  // ... and as the modal file: told, and nothing opens.
+  // ... and as the modal file, with no model shown: told, and the geometry
+  // is shown without a mode.
   int m = s->mark();
   ASSERT_NO_FATAL_FAILURE(openUniversal("tower.unv", "zero.unv", "Cannot open modal file"));
   int st = s->waitString(kStatus, m);
   ASSERT_GE(st, 0);
-  EXPECT_EQ(s->item(st).text, "No application yet");
+  EXPECT_EQ(s->item(st).text, "Modal - No mode");
   m = s->mark();
   ASSERT_NO_FATAL_FAILURE(openUniversal("tower.unv", "pipe.unv", "Cannot open modal file"));
   // And the program still answers: a good pair opens with its first mode.

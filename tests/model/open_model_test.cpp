@@ -178,23 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenResult::Opened, {}, nullptr, Where::None, "Anim - Number of images=   3"},
         OpeningCase{"AnimationWithoutViewFile", ModelKind::Animation, true, true, false, false, "", "",
                     OpenResult::Opened, {kCfgNotice}, nullptr, Where::None, "Anim - Number of images=   3"},
-        // A geometry without its animation or modes does not open: the
-        // one notice is what is missing.
+        // With no model shown, a geometry without its animation or modes is
+        // shown at rest, the notices saying what is missing (while another
+        // model is shown it does not open: see FailedOpeningKeeps...).
         OpeningCase{"AnimationAlone", ModelKind::Animation, true, false, false, false, "", "",
-                    OpenResult::Refused, {kVanNotice}, kVanNotice, Where::Geometry, nullptr},
+                    OpenResult::Opened, {kCfgNotice, kVanNotice}, kVanNotice, Where::Geometry,
+                    "Anim - Number of images=   0"},
         OpeningCase{"AnimationMissingWithViewFile", ModelKind::Animation, true, false, false, true, "", "",
-                    OpenResult::Refused, {kVanNotice}, kVanNotice, Where::Geometry, nullptr},
+                    OpenResult::Opened, {kVanNotice}, kVanNotice, Where::Geometry,
+                    "Anim - Number of images=   0"},
         OpeningCase{"NoGeometry", ModelKind::Animation, false, true, false, true, "", "",
                     OpenResult::Refused, {kVolNotice}, kVolNotice, Where::Geometry, nullptr},
         OpeningCase{"ModesWhole", ModelKind::ModeFile, true, false, true, true, "", "", OpenResult::Opened,
                     {}, nullptr, Where::None, kMode1},
         OpeningCase{"ModesMissing", ModelKind::ModeFile, true, false, false, true, "", "",
-                    OpenResult::Refused, {kVmoNotice}, kVmoNotice, Where::Geometry, nullptr},
+                    OpenResult::Opened, {kVmoNotice}, kVmoNotice, Where::Geometry, "Modal - No mode"},
         OpeningCase{"UniversalWhole", ModelKind::Universal, false, false, false, false, kGeometry, kModes,
                     OpenResult::Opened, {}, nullptr, Where::None, kUffMode1},
         OpeningCase{"UniversalWithoutModalFile", ModelKind::Universal, false, false, false, false, kGeometry,
-                    "", OpenResult::Refused, {"Cannot open modal file"}, "Cannot open modal file",
-                    Where::Modal, nullptr},
+                    "", OpenResult::Opened, {"Cannot open modal file"}, "Cannot open modal file",
+                    Where::Modal, "Modal - No mode"},
         // A modal file that opens and holds no mode: the geometry at rest, nothing to tell.
         OpeningCase{"UniversalGeometryOnly", ModelKind::Universal, false, false, false, false, kGeometry,
                     kGeometry, OpenResult::Opened, {}, nullptr, Where::None, "Modal - Geometry only, no mode"},
@@ -515,9 +518,11 @@ TEST_F(OpenModelTest, ATimeRecordPlaysOnce) {
 struct FunctionOpeningCase {
   const char* name;
   std::string geometry, functions;  // texts; empty functions: no file chosen
-  OpenResult::Outcome outcome;
+  OpenResult::Outcome alone;        // with no model shown
+  OpenResult::Outcome beside;       // while another model is shown
   const char* problem;
   Where problemFile;
+  const char* statusText;  // when opened
 };
 void PrintTo(const FunctionOpeningCase& c, std::ostream* os) { *os << c.name; }
 
@@ -526,24 +531,34 @@ class FunctionOpenings : public OpenModelTest, public ::testing::WithParamInterf
 TEST_P(FunctionOpenings, ReportAndModel) {
   const FunctionOpeningCase& c = GetParam();
   ModelFiles files = Functions(dir.write("g.unv", c.geometry), c.functions.empty() ? "" : dir.write("f.unv", c.functions));
-  testing::internal::CaptureStdout();
-  const OpenResult r = shown.Open(files);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(r.outcome, c.outcome);
-  EXPECT_STREQ(r.problem, c.problem);
-  EXPECT_EQ(TextsOf(r.notices), c.problem ? Texts{c.problem} : Texts{});
-  EXPECT_EQ(r.problemFile, c.problemFile == Where::Geometry ? files.geometry : c.problemFile == Where::Modal ? files.modal : "");
-  EXPECT_EQ(s5 != nullptr, c.outcome == OpenResult::Opened);
-  if (c.outcome == OpenResult::Opened) {
-    // The geometry at rest.
-    EXPECT_TRUE(shown.GeometryOnly());
-    EXPECT_EQ(shown.StatusText(), "Functions - Geometry only, no function");
-    EXPECT_EQ(shown.InfoText(), "geometry only");
-    EXPECT_EQ(s5->GetNbrImages(), 0);
-    EXPECT_EQ(s5->nbrNodes, 3);
-  } else {
-    EXPECT_FALSE(shown.IsOpen());
-    EXPECT_EQ(n_scene, 1);
+  const std::string frame = Frame("frame", true, false, false);
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another model shown" : "no model shown");
+    shown.Close();
+    if (another) {
+      ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, frame)).outcome, OpenResult::Opened);
+    }
+    testing::internal::CaptureStdout();
+    const OpenResult r = shown.Open(files);
+    testing::internal::GetCapturedStdout();
+    const OpenResult::Outcome outcome = another ? c.beside : c.alone;
+    EXPECT_EQ(r.outcome, outcome);
+    EXPECT_STREQ(r.problem, c.problem);
+    EXPECT_EQ(TextsOf(r.notices), c.problem ? Texts{c.problem} : Texts{});
+    EXPECT_EQ(r.problemFile, c.problemFile == Where::Geometry ? files.geometry : c.problemFile == Where::Modal ? files.modal : "");
+    EXPECT_EQ(s5 != nullptr, outcome == OpenResult::Opened);
+    if (outcome == OpenResult::Opened) {
+      // The geometry at rest.
+      EXPECT_EQ(shown.GeometryOnly(), c.problem == nullptr);
+      EXPECT_EQ(shown.StatusText(), c.statusText);
+      EXPECT_EQ(s5->GetNbrImages(), 0);
+      EXPECT_EQ(s5->nbrNodes, 3);
+      EXPECT_EQ(s2, nullptr);
+    } else {
+      // What was shown stays.
+      EXPECT_EQ(shown.IsOpen(), another);
+      EXPECT_EQ(s2 != nullptr, another);
+    }
   }
 }
 
@@ -566,16 +581,18 @@ std::string FunctionAt(int node) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FunctionOpenings,
     ::testing::Values(
-        // Whole or not at all: a function file that cannot be read, or whose
-        // functions name no node, opens nothing; one without functions
-        // shows the geometry at rest.
-        FunctionOpeningCase{"NoFunctionFile", kGeometry, "", OpenResult::Refused, "Cannot open function file",
-                            Where::Modal},
-        FunctionOpeningCase{"NoFunctionInIt", kGeometry, kModes, OpenResult::Opened, nullptr, Where::None},
-        FunctionOpeningCase{"NoneAtANode", kGeometry, FunctionAt(99), OpenResult::Refused,
-                            "No function matches the geometry", Where::Modal},
+        // As for modes: while another model is shown, a function file that
+        // cannot be read, or whose functions name no node, opens nothing;
+        // with none shown the geometry is shown at rest with the notice. A
+        // file without functions shows the geometry at rest either way.
+        FunctionOpeningCase{"NoFunctionFile", kGeometry, "", OpenResult::Opened, OpenResult::Refused,
+                            "Cannot open function file", Where::Modal, "Functions - No function"},
+        FunctionOpeningCase{"NoFunctionInIt", kGeometry, kModes, OpenResult::Opened, OpenResult::Opened, nullptr,
+                            Where::None, "Functions - Geometry only, no function"},
+        FunctionOpeningCase{"NoneAtANode", kGeometry, FunctionAt(99), OpenResult::Opened, OpenResult::Refused,
+                            "No function matches the geometry", Where::Modal, "Functions - No function"},
         FunctionOpeningCase{"GeometryWithoutNodes", UniversalGeometry(false), FunctionAt(1), OpenResult::Refused,
-                            "Uff block 15 not found", Where::Geometry}),
+                            OpenResult::Refused, "Uff block 15 not found", Where::Geometry, nullptr}),
     [](const ::testing::TestParamInfo<FunctionOpeningCase>& i) { return std::string(i.param.name); });
 
 TEST_F(OpenModelTest, FunctionsReplaceAndAreReplacedByEveryKind) {

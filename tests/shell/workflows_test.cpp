@@ -75,9 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         VanCase{"AllThere", true, true, true, false, {}, true, "Anim - Number of images=   3"},
         VanCase{"NoCfg", true, true, false, false, {kCfgNotice}, true,
                 "Anim - Number of images=   3"},
-        // Without its animation the model does not open: what is missing is told.
-        VanCase{"NoVan", true, false, true, false, {kVanNotice}, false, nullptr},
-        VanCase{"NoVanNoCfg", true, false, false, false, {kVanNotice}, false, nullptr},
+        // With no model shown, the geometry is shown without its animation
+        // (with one shown, it does not open: FailedOpenCase).
+        VanCase{"NoVan", true, false, true, false, {kVanNotice}, true,
+                "Anim - Number of images=   0"},
+        VanCase{"NoVanNoCfg", true, false, false, false, {kCfgNotice, kVanNotice}, true,
+                "Anim - Number of images=   0"},
         VanCase{"NoVol", false, true, true, false, {kVolNotice}, false, nullptr},
         VanCase{"BadVol", true, true, true, true, {kVolNotice}, false, nullptr}),
     [](const ::testing::TestParamInfo<VanCase>& i) { return std::string(i.param.name); });
@@ -325,8 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VmoCase{"AllThere", true, true, true, false, {}, true, kMode1},
         VmoCase{"NoCfg", true, true, false, false, {kCfgNotice}, true, kMode1},
-        VmoCase{"NoVmo", true, false, true, false, {kVmoNotice}, false, nullptr},
-        VmoCase{"NoVmoNoCfg", true, false, false, false, {kVmoNotice}, false, nullptr},
+        VmoCase{"NoVmo", true, false, true, false, {kVmoNotice}, true, "Modal - No mode"},
+        VmoCase{"NoVmoNoCfg", true, false, false, false, {kCfgNotice, kVmoNotice}, true,
+                "Modal - No mode"},
         VmoCase{"NoVol", false, true, true, false, {kVolNotice}, false, nullptr},
         VmoCase{"BadVol", true, true, true, true, {kVolNotice}, false, nullptr},
         // A corrupted geometry is the only problem told, whatever is missing beside it.
