@@ -188,12 +188,18 @@ bool ExtractNumber(std::istream& in, float& v) { return Extract(in, v); }
 
 long long NumberExtractions() { return gExtractions; }
 
-bool SkipFloat(std::istream& in, bool* large) {
+bool SkipFloat(std::istream& in, bool* large, double* value) {
   ++gExtractions;
   Gathered g;
   bool atEnd = false;
+  if (value != nullptr) *value = std::numeric_limits<double>::quiet_NaN();
   if (!Gather(in, g, atEnd)) return false;
   bool ok = g.valid;
+  if (ok && value != nullptr) {
+    bool converted = false;
+    const double v = FromText<double>(g, converted);
+    if (converted) *value = v;
+  }
   if (ok && g.mayOverflow) {
     if (large != nullptr) *large = true;
     const float v = FromText<float>(g, ok);

@@ -17,6 +17,7 @@
 #include "scene/fastdraw_passes.h"
 #include "scene/render.h"
 #include "scene/scene.h"
+#include "scene/shape.h"
 
 int FASTDRAW = 1;
 FastDrawStats FASTDRAW_STATS;
@@ -27,6 +28,8 @@ bool FastTrace(def_scene& s) {
   if (FASTDRAW == 0 || !FastContextReady()) return false;
   if (s.nbrNodes > 0 && s.nodes == nullptr) return false;
   if (s.nbrNodes > FastContext().maxTexels) return false;
+  if ((SHOWUNDEFORMED != 0 && s.shape.refPos != nullptr) || (COLOUR_BY != COLOUR_OFF && SceneField(s) != nullptr))
+    return false;
   const bool nodes = SHOWNODES != 0 && s.nbrNodes > 0;
   const bool edges = SHOWEDGES != 0 && s.nbrEdges > 0 && s.nbrNodes > 0;
   const bool sides = SHOWSIDES != 0 && s.nbrSides > 0 && s.nbrNodes > 0;

@@ -8,7 +8,10 @@
 #include <cstdio>
 
 #include "scene/fastdraw.h"
+#include "scene/render_shape.h"
 #include "scene/scene.h"
+#include "scene/shape.h"
+#include "scene/text.h"
 #include "view/camera.h"
 
 float COULEUR[16][3];
@@ -85,8 +88,10 @@ void GLSetupRC() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   _COULEUR_FOND = 0;
   glShadeModel(GL_FLAT);
-  // Shaders, meshes and buffers of the fast drawing belong to this context.
+  // Shaders, meshes and buffers of the fast drawing belong to this context,
+  // and so does the glyph texture of the text.
   FastDrawSetup();
+  TextContextReset();
 }
 
 void Change_Couleur_Fond(int index) {
@@ -168,6 +173,8 @@ void GLRenderScene() {
       LookAtCamera();
     }
   }
+  // Labels, the picked node and the legend, when any is on.
+  DrawShapeOverlays();
   glFlush();
 }
 
@@ -179,6 +186,14 @@ void def_scene::Trace() {
   if ((SHOWNODES != 0 || SHOWEDGES != 0) && quadric == nullptr && (nbrNodes > 0 || nbrEdges > 0)) {
     // A scene built without its quadric still draws: it gets the standard one here.
     quadric = NewSceneQuadric();
+  }
+
+  // The reference shape under the model, and the model in the colours of
+  // its displacement, when asked for.
+  TraceUndeformed(*this);
+  if (COLOUR_BY != COLOUR_OFF && TraceColoured(*this)) {
+    glFlush();
+    return;
   }
 
   if (SHOWNODES != 0 && quadric != nullptr) {

@@ -17,6 +17,10 @@ extern int _GLOB_W, _GLOB_H;
 
 void rotation_phi_theta();
 void ortho_perspective();
+// The box ortho_perspective gives glOrtho or glFrustum (left, right, bottom,
+// top, near, far); false when the canvas has no width yet (the projection
+// then stays as it was).
+bool ProjectionBox(double box[6]);
 void GLResize(int width, int height);
 // Records the canvas size without a GL call, for a canvas that has no GL
 // context yet; GLResize, once there is one, sets the projection for it.

@@ -1,0 +1,13 @@
+// The immediate-mode drawing of what a shape adds to a scene: the undeformed
+// shape's lines and the scene coloured by displacement (render.cpp calls them).
+#pragma once
+
+class def_scene;
+
+// Draws the reference shape's edges and side outlines when SHOWUNDEFORMED is
+// on and the scene has one.
+void TraceUndeformed(def_scene& s);
+
+// Draws the scene's nodes, edges and sides in the colours of its field;
+// false (nothing drawn) when the scene has no field this frame.
+bool TraceColoured(def_scene& s);
