@@ -23,6 +23,7 @@ double NodeRadius = 0.1;
 double EdgeRadius = 0.05;
 int _MULTI = 0;
 unsigned long FRAMES_DRAWN = 0;
+unsigned long GL_CONTEXT_SERIAL = 0;
 
 namespace {
 
@@ -67,6 +68,7 @@ void Init_Couleur() {
 int SafeColourIndex(int c) { return (c >= 0 && c < 16) ? c : kFallbackColour; }
 
 void GLSetupRC() {
+  ++GL_CONTEXT_SERIAL;
   Init_Couleur();
   rotation_phi_theta();
   glEnable(GL_DEPTH_TEST);

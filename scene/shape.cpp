@@ -142,6 +142,7 @@ void ComputeField(def_scene& s, ShapeField& f) {
   const int q = COLOUR_BY;
   f.quantity = q;
   f.value.resize(static_cast<size_t>(n));
+  f.position.resize(static_cast<size_t>(n));
   f.rgb.resize(3 * static_cast<size_t>(n));
   double frameMax[4] = {0.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < n; ++i) {
@@ -171,8 +172,12 @@ void ComputeField(def_scene& s, ShapeField& f) {
     f.lo = q == COLOUR_MAGNITUDE ? 0.0 : -f.hi;
   }
   const ColourMapShape shape = ShapeOf(q);
-  for (int i = 0; i < n; ++i)
-    MapColour(COLOUR_MAP, shape, FieldPosition(f, f.value[static_cast<size_t>(i)]), &f.rgb[3 * static_cast<size_t>(i)]);
+  for (int i = 0; i < n; ++i) {
+    const double t = FieldPosition(f, f.value[static_cast<size_t>(i)]);
+    const float clamped = static_cast<float>(t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
+    f.position[static_cast<size_t>(i)] = clamped;
+    MapColour(COLOUR_MAP, shape, clamped, &f.rgb[3 * static_cast<size_t>(i)]);
+  }
 }
 
 std::string ValueText(double v) {

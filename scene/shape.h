@@ -26,10 +26,11 @@
 //   The deformation's scale: scene/deformation.h.
 //
 // Colour and lighting: the map's colour c takes the place of the colour
-// table's entry in each element's own material (edges and sides 0.6 c
-// ambient and 0.4 c diffuse, nodes the same with their specular), lit by the
-// same light; a side or a node facing the viewer shows c itself (to about
-// 1 %). Edges and sides shade smoothly between the colours of their nodes.
+// table's entry in each element's own material (0.6 c ambient, 0.4 c
+// diffuse, the element's own specular added on top), lit by the same light;
+// a side or a node facing the viewer shows c itself (to about 1 %). Along an
+// edge and across a side the value is interpolated between its nodes and the
+// map read at every pixel, so a colour between two nodes is the map's own.
 //
 // What a scene offers (def_shape, kept by its reader): the reference
 // positions, a mode's real and imaginary parts and phase, the factor from
@@ -86,8 +87,9 @@ bool NodeDisplacement(const def_scene& s, int i, double d[3]);
 struct ShapeField {
   int quantity = COLOUR_OFF;  // what the values are
   double lo = 0.0, hi = 0.0;  // the range the map spans (lo = -hi for components, -180..180 for phase)
-  std::vector<float> value;   // per node
-  std::vector<float> rgb;     // per node, 3 floats (0 to 1): the map's colour
+  std::vector<float> value;     // per node
+  std::vector<float> position;  // per node: where its value stands on the map (0 to 1)
+  std::vector<float> rgb;       // per node, 3 floats (0 to 1): the map's colour
 };
 
 // The field of the frame being drawn (computed once a frame), or null when
