@@ -151,9 +151,12 @@ void TraceUndeformed(def_scene& s) {
   float edge[3], outline[3];
   UndeformedColours(edge, outline);
   const double* ref = s.shape.refPos;
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_VIEWPORT_BIT);
   glDisable(GL_LIGHTING);
   glLineWidth(1.0f);
+  // A hair farther than they are: where the model stands on its reference
+  // shape (a fixed support), the model is seen, not the lines.
+  glDepthRange(UNDEFORMED_DEPTH_BIAS, 1.0);
   glBegin(GL_LINES);
   const size_t pairs = lines->nodes.size() / 2;
   for (size_t k = 0; k < pairs; ++k) {

@@ -4,6 +4,10 @@
 
 class def_scene;
 
+// The undeformed lines are drawn with the depth range starting here, so
+// that they stay behind the model wherever it covers its reference shape.
+constexpr double UNDEFORMED_DEPTH_BIAS = 2e-4;
+
 // Draws the reference shape's edges and side outlines when SHOWUNDEFORMED is
 // on and the scene has one.
 void TraceUndeformed(def_scene& s);
