@@ -114,6 +114,25 @@ bool GrowTo(T*& array, std::size_t used, std::size_t& capacity, std::size_t need
 // the extraction leaves the stream bad, anything else is malformed text.
 int NumberFault(const std::istream& in) { return in.bad() ? 5 : 4; }
 
+// Record i of `count` (the first i read), its array grown to hold it and
+// `counted` made i + 1; null when memory ran out.
+template <typename T>
+T* GrowRecord(T*& array, int i, std::size_t& capacity, int count, int& counted) {
+  const std::size_t at = static_cast<std::size_t>(i);
+  if (!GrowTo(array, at, capacity, at + 1, static_cast<std::size_t>(count))) return nullptr;
+  counted = i + 1;
+  return &array[at];
+}
+
+// The count line of the edges or of the sides. A count that is negative or
+// not an integer is malformed, as is one of more records (7 bytes at least
+// each) than the file could hold.
+int ReadRecordCount(std::istream& in, long long fileSize, int& count) {
+  if (ReadCount(in, count) == Count::kMalformed || count < 0) return VOL_GEOMETRY_MALFORMED;
+  if (count > 0 && !Fits(count, 8, fileSize)) return VOL_GEOMETRY_MALFORMED;
+  return VOL_OK;
+}
+
 }  // namespace
 
 std::istream& toeol(std::istream& in) {
@@ -220,68 +239,52 @@ int ReadGeometryFrom(def_scene& s, InFile& in, const ModalArrays* modal) {
   s.quadric = NewSceneQuadric();
   if (s.quadric == nullptr) return VOL_NO_MEMORY;
 
-  // Edges: label, two node names, colour (7 bytes at least).
+  // Edges: label, two node names, colour.
   int e = 0;
-  Count ce = ReadCount(in, e);
-  if (ce == Count::kMalformed || e < 0) return VOL_GEOMETRY_MALFORMED;
-  if (e > 0) {
-    if (!Fits(e, 8, fileSize)) return VOL_GEOMETRY_MALFORMED;
-    std::size_t cap = 0;
-    char n1[kRefNameField];
-    char n2[kRefNameField];
-    for (int i = 0; i < e; ++i) {
-      if (!GrowTo(s.edges, static_cast<std::size_t>(i), cap, static_cast<std::size_t>(i) + 1,
-                  static_cast<std::size_t>(e)))
-        return VOL_NO_MEMORY;
-      s.nbrEdges = i + 1;
-      def_edge& ed = s.edges[i];
-      if (!ReadName(in, ed.name, kLabelField)) return VOL_GEOMETRY_MALFORMED;
-      if (!ReadName(in, n1, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
-      if (!ReadName(in, n2, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
-      int color = 0;
-      if (!(in >> color)) return NumberFault(in);
-      ed.color = color;
-      ed.node1 = s.GetNumNodeOfName(n1);
-      ed.node2 = s.GetNumNodeOfName(n2);
-      if (ed.node1 == -1 || ed.node2 == -1) return VOL_GEOMETRY_MALFORMED;
-    }
+  if (ReadRecordCount(in, fileSize, e) != VOL_OK) return VOL_GEOMETRY_MALFORMED;
+  std::size_t edgeCapacity = 0;
+  char n1[kRefNameField];
+  char n2[kRefNameField];
+  for (int i = 0; i < e; ++i) {
+    def_edge* ed = GrowRecord(s.edges, i, edgeCapacity, e, s.nbrEdges);
+    if (ed == nullptr) return VOL_NO_MEMORY;
+    if (!ReadName(in, ed->name, kLabelField)) return VOL_GEOMETRY_MALFORMED;
+    if (!ReadName(in, n1, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
+    if (!ReadName(in, n2, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
+    int color = 0;
+    if (!(in >> color)) return NumberFault(in);
+    ed->color = color;
+    ed->node1 = s.GetNumNodeOfName(n1);
+    ed->node2 = s.GetNumNodeOfName(n2);
+    if (ed->node1 == -1 || ed->node2 == -1) return VOL_GEOMETRY_MALFORMED;
   }
 
-  // Sides: label, vertex count, the node names, colour (7 bytes at least).
+  // Sides: label, vertex count, the node names, colour.
   int sc = 0;
-  Count cs = ReadCount(in, sc);
-  if (cs == Count::kMalformed || sc < 0) return VOL_GEOMETRY_MALFORMED;
-  if (sc > 0) {
-    if (!Fits(sc, 8, fileSize)) return VOL_GEOMETRY_MALFORMED;
-    std::size_t cap = 0;
-    char vn[kRefNameField];
-    for (int i = 0; i < sc; ++i) {
-      if (!GrowTo(s.sides, static_cast<std::size_t>(i), cap, static_cast<std::size_t>(i) + 1,
-                  static_cast<std::size_t>(sc)))
-        return VOL_NO_MEMORY;
-      s.nbrSides = i + 1;
-      def_side& sd = s.sides[i];
-      if (!ReadName(in, sd.name, kLabelField)) return VOL_GEOMETRY_MALFORMED;
-      int nv = 0;
-      if (!(in >> nv)) return NumberFault(in);
-      if (nv <= 0) return VOL_GEOMETRY_MALFORMED;
-      // Every vertex name needs two bytes with its separator.
-      if (!Fits(nv, 2, fileSize)) return VOL_GEOMETRY_MALFORMED;
-      std::size_t vcap = 0;
-      for (int k = 0; k < nv; ++k) {
-        if (!GrowTo(sd.vertices, static_cast<std::size_t>(k), vcap, static_cast<std::size_t>(k) + 1,
-                    static_cast<std::size_t>(nv)))
-          return VOL_NO_MEMORY;
-        sd.nbrVertices = k + 1;
-        if (!ReadName(in, vn, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
-        sd.vertices[k] = s.GetNumNodeOfName(vn);
-        if (sd.vertices[k] == -1) return VOL_GEOMETRY_MALFORMED;
-      }
-      int color = 0;
-      if (!(in >> color)) return NumberFault(in);
-      sd.color = color;
-      toeol(in);
+  if (ReadRecordCount(in, fileSize, sc) != VOL_OK) return VOL_GEOMETRY_MALFORMED;
+  std::size_t sideCapacity = 0;
+  char vn[kRefNameField];
+  for (int i = 0; i < sc; ++i) {
+    def_side* sd = GrowRecord(s.sides, i, sideCapacity, sc, s.nbrSides);
+    if (sd == nullptr) return VOL_NO_MEMORY;
+    if (!ReadName(in, sd->name, kLabelField)) return VOL_GEOMETRY_MALFORMED;
+    int nv = 0;
+    if (!(in >> nv)) return NumberFault(in);
+    if (nv <= 0) return VOL_GEOMETRY_MALFORMED;
+    // Every vertex name needs two bytes with its separator.
+    if (!Fits(nv, 2, fileSize)) return VOL_GEOMETRY_MALFORMED;
+    std::size_t vcap = 0;
+    for (int k = 0; k < nv; ++k) {
+      int* vertex = GrowRecord(sd->vertices, k, vcap, nv, sd->nbrVertices);
+      if (vertex == nullptr) return VOL_NO_MEMORY;
+      if (!ReadName(in, vn, kRefNameField)) return VOL_GEOMETRY_MALFORMED;
+      *vertex = s.GetNumNodeOfName(vn);
+      if (*vertex == -1) return VOL_GEOMETRY_MALFORMED;
     }
+    int color = 0;
+    if (!(in >> color)) return NumberFault(in);
+    sd->color = color;
+    toeol(in);
   }
   return VOL_OK;
 }

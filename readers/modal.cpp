@@ -161,3 +161,25 @@ double ModalPhaseCollinearity(const def_modal& m) {
   if (m.nbrImages == 0) return 1.0;
   return ModalPhaseCollinearity(m.nbrNodes, m.refPos, m.realPos, m.imagPos);
 }
+
+void def_modal::ShowReference() {
+  if (nodes != nullptr && refPos != nullptr && realPos != nullptr && imagPos != nullptr) {
+    const long values = 3L * nbrNodes;
+    for (long j = 0; j < values; ++j) realPos[j] = imagPos[j] = refPos[j];
+    for (int i = 0; i < nbrNodes; ++i) {
+      nodes[i].x = refPos[3L * i];
+      nodes[i].y = refPos[3L * i + 1];
+      nodes[i].z = refPos[3L * i + 2];
+    }
+  }
+  nbrImages = 0;
+  // No mode to colour or scale by: the reference shape as it stands.
+  shape.maxKnown = 0;
+  shape.factor = 1.0;
+  ++shape.serial;
+}
+
+void def_modal::ClearMode() {
+  modeValue1 = modeValue2 = frequency = damping = 0.0f;
+  ShowReference();
+}

@@ -50,6 +50,11 @@ class def_modal : public def_scene {
   void LoadImage(int k) override;
   void Next() override;
   void ApplyScale() override;
+  // The reference shape without images (what a failed LoadMode leaves);
+  // the mode's values are kept.
+  void ShowReference();
+  // No mode: its values 0, the reference shape, no images.
+  void ClearMode();
 
  protected:
   def_modal();

@@ -1,5 +1,7 @@
 // The modes a mode file (.vmo) or a universal file holds, listed without
 // loading any: number, frequency, damping and whether the mode is complex.
+// Each is listed by its reader: ListVmoModes beside the .vmo reader
+// (volvmo.cpp), ListUffModes beside the universal modes (uff_modes.cpp).
 #pragma once
 
 #include <vector>
@@ -20,5 +22,6 @@ constexpr int MODE_LIST_LIMIT = 100000;
 std::vector<ModeSummary> ListVmoModes(const char* path, int nbrNodes, const double* refPos);
 
 // The datasets 55 of the universal file at `path`, numbered by rank; a
-// dataset whose header cannot be read keeps its number and is left out.
+// dataset whose header cannot be read keeps its number and is left out. In
+// a file without dataset 55, its datasets 2414 of mode shapes.
 std::vector<ModeSummary> ListUffModes(const char* path);

@@ -9,18 +9,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
 bool FitsInFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
-namespace {
-
 locale_t CLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return c;
 }
+
+namespace {
 
 inline bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -1,13 +1,20 @@
 // Numbers in model files: formatted extraction as the "C" locale does it,
-// without the locale machinery, and the one rule for coordinates that must
-// fit in single precision.
+// without the locale machinery, the one rule for coordinates that must fit
+// in single precision, and the "C" locale for the conversions that need one.
 #pragma once
+
+#include <locale.h>
 
 #include <istream>
 
-// A coordinate the drawing can hold: finite and within single precision's
-// range (3.4028235e38 is beyond it, 3.4028234e38 within).
+// A coordinate the drawing can hold, the rule of every reader: finite and
+// within single precision's range, |v| <= FLT_MAX (3.4028235e38 is beyond
+// it, though it would round to FLT_MAX; 3.4028234e38 is within).
 bool FitsInFloat(double v);
+
+// The "C" locale, created once: files always use the period as decimal
+// separator, whatever locale the program runs under.
+locale_t CLocale();
 
 // `in >> v` for the "C" locale, character for character: the same text is
 // taken from the stream, the same state bits are set and the same value is

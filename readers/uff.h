@@ -9,17 +9,8 @@
 #include "readers/file_reader.h"
 #include "readers/modal.h"
 #include "readers/status.h"
+#include "readers/uff_modes.h"
 #include "scene/scene.h"
-
-// Where a mode dataset of a modal universal file starts: the offset of its
-// first record (just after its number line) and the dataset's number.
-struct UffModeOffset {
-  long long offset;
-  int dataset;
-  // Just after the line "-1" that closes the dataset, when a read of the
-  // mode met no other "-1" line before it (-1: unknown).
-  long long end = -1;
-};
 
 class def_uff final : public def_modal {
  public:

@@ -6,14 +6,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "readers/uff_scan.h"
+#include "readers/file_reader.h"
+#include "readers/numbers.h"
+#include "readers/status.h"
+#include "readers/uff_progress.h"
 #include "readers/uff_text.h"
 
 namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
-bool IsMinusOne(int count, char** words) { return count == 1 && std::strcmp(words[0], "-1") == 0; }
 
 bool Finite(const double* v, int n) {
   for (int i = 0; i < n; ++i)
@@ -145,7 +146,7 @@ int UffFrames::Read(std::istream& in, char** words) {
           result = 1;
           break;
         }
-        if (count == 1 && std::strcmp(words[0], "-1") == 0) {
+        if (IsMinusOne(count, words)) {
           closed = true;
           break;
         }
@@ -172,7 +173,7 @@ int UffFrames::Read(std::istream& in, char** words) {
           result = 1;
           break;
         }
-        if (count == 1 && std::strcmp(words[0], "-1") == 0) {
+        if (IsMinusOne(count, words)) {
           closed = true;
           break;
         }
@@ -237,4 +238,43 @@ int UffFrames::Read(std::istream& in, char** words) {
     }
   }
   return result;
+}
+
+int ReadUffFrames(const char* path, char** words, UffFrames& frames) {
+  InFile in(path);
+  if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
+  frames.Read(in, words);
+  return UFF_OK;
+}
+
+int ApplyUffFrames(def_modal& s, const UffFrames& frames, const UffNodeSystems& systems, double*& dispAxes) {
+  if (frames.Empty()) return UFF_OK;
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    if (frames.Find(systems.def[i]) == nullptr) continue;
+    double g[3];
+    frames.ToGlobal(systems.def[i], s.refPos + 3 * i, g);
+    for (int a = 0; a < 3; ++a) {
+      if (!FitsInFloat(g[a])) return UFF_BLOCK15_CORRUPTED;
+      s.refPos[3 * i + a] = g[a];
+    }
+    s.nodes[i].x = g[0];
+    s.nodes[i].y = g[1];
+    s.nodes[i].z = g[2];
+  }
+  bool any = false;
+  for (int i = 0; i < s.nbrNodes && !any; ++i) any = frames.Find(systems.disp[i]) != nullptr;
+  if (any) {
+    dispAxes = new double[9 * static_cast<std::size_t>(s.nbrNodes)];
+    for (int i = 0; i < s.nbrNodes; ++i) frames.AxesAt(systems.disp[i], s.refPos + 3 * i, dispAxes + 9 * i);
+  }
+  SetUffBoundingBox(s);
+  UffOut() << "Number of coordinate systems:" << frames.Count() << '\n';
+  return UFF_OK;
+}
+
+void UffToGlobalDisplacement(const double* dispAxes, int node, double v[3]) {
+  if (dispAxes == nullptr) return;
+  double g[3];
+  UffRotate(dispAxes + 9 * static_cast<std::size_t>(node), v, g);
+  for (int a = 0; a < 3; ++a) v[a] = g[a];
 }

@@ -6,6 +6,9 @@
 #include <istream>
 #include <vector>
 
+#include "readers/modal.h"
+#include "readers/uff_nodes.h"
+
 struct UffFrame {
   long label = 0;
   int type = 0;  // 0 cartesian, 1 cylindrical, 2 spherical
@@ -43,3 +46,19 @@ class UffFrames {
 inline void UffRotate(const double axes[9], const double v[3], double out[3]) {
   for (int j = 0; j < 3; ++j) out[j] = v[0] * axes[j] + v[1] * axes[3 + j] + v[2] * axes[6 + j];
 }
+
+// Every system the file at `path` defines. Returns 0, or 6 when the file
+// cannot be opened (a damaged dataset only ends the systems read from it).
+int ReadUffFrames(const char* path, char** words, UffFrames& frames);
+
+// The nodes whose systems the file defines: positions made global (the
+// bounding box follows) and, when any node's displacements are given in a
+// defined system, every node's displacement axes (9 doubles a node, global
+// directions of its local axes) made in dispAxes. Prints the count of
+// systems. Returns 0, or 7 for a position beyond single precision's range.
+// A file that defines no system leaves the scene as it is.
+int ApplyUffFrames(def_modal& s, const UffFrames& frames, const UffNodeSystems& systems, double*& dispAxes);
+
+// A displacement along node `node`'s local axes turned into global
+// components (no change without displacement axes).
+void UffToGlobalDisplacement(const double* dispAxes, int node, double v[3]);

@@ -1,19 +1,19 @@
 // Universal-file text primitives: the word table, line splitting, delimiter
-// and dataset search, and locale-independent number conversion.
+// and dataset search, locale-independent number conversion and values over
+// several lines.
 #include "readers/uff_text.h"
 
 #include <charconv>
 #include <climits>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <new>
 #include <streambuf>
 #include <system_error>
 #include <typeinfo>
 
 #include "readers/file_reader.h"
+#include "readers/numbers.h"
 
 namespace {
 
@@ -29,13 +29,6 @@ constexpr std::size_t kLineWindow = 4096;
 inline const char* LineFeedAhead(const char* p, const char* e) {
   const std::size_t n = static_cast<std::size_t>(e - p) < kLineWindow ? static_cast<std::size_t>(e - p) : kLineWindow;
   return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, '\n', n));
-}
-
-// The "C" locale, created once: files always use the period as decimal
-// separator, whatever locale the program runs under.
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return c;
 }
 
 }  // namespace
@@ -72,8 +65,6 @@ FileBuf* AsFileBuf(std::istream& in) {
   return sb != nullptr && typeid(*sb) == typeid(FileBuf) ? static_cast<FileBuf*>(sb) : nullptr;
 }
 
-// GetWordsInLine over a file's block buffer: the same steps, taking
-// characters straight from the buffer instead of one call each.
 // Stores the word [w, w + len) as entry `count` (its first 29 characters,
 // NUL bytes as blanks) and counts it.
 inline void StoreWord(const char* w, std::size_t len, int& count, char** words) {
@@ -95,6 +86,8 @@ struct CharClasses {
 };
 constexpr CharClasses kClasses;
 
+// GetWordsInLine over a file's block buffer: the same steps, taking
+// characters straight from the buffer instead of one call each.
 int GetWordsInBlock(std::istream& in, FileBuf& fb, int& count, char** words) {
   const int eof = std::char_traits<char>::eof();
   const char* p = fb.cur();
@@ -222,7 +215,7 @@ int FindMinusOneInBlock(std::istream& in, FileBuf& fb, char** words) {
     }
     int count = 0;
     GetWordsInBlock(in, fb, count, words);
-    if (count == 1 && std::strcmp(words[0], "-1") == 0) return 0;
+    if (IsMinusOne(count, words)) return 0;
   }
 }
 
@@ -233,22 +226,54 @@ int FindNextMinusOne(std::istream& in, char** words) {
   if (FileBuf* fb = AsFileBuf(in)) return FindMinusOneInBlock(in, *fb, words);
   int count = 0;
   while (GetWordsInLine(in, count, words) == 0) {
-    if (count == 1 && std::strcmp(words[0], "-1") == 0) return 0;
+    if (IsMinusOne(count, words)) return 0;
   }
   return 1;
 }
 
-int FindNextUff(std::istream& in, int number, char** words) {
+namespace {
+
+// From a position between datasets, the next dataset whose number line holds
+// one word, a number that `wanted` takes; that line is consumed. False when
+// the stream ends first.
+template <typename Wanted>
+bool NextDataset(std::istream& in, char** words, Wanted wanted) {
   for (;;) {
-    if (FindNextMinusOne(in, words) != 0) return 1;
+    if (FindNextMinusOne(in, words) != 0) return false;
     int count = 0;
-    if (GetWordsInLine(in, count, words) != 0) return 1;
-    if (count == 1 && UffToLong(words[0]) == number) return 0;
+    if (GetWordsInLine(in, count, words) != 0) return false;
+    if (count == 1 && wanted(UffToLong(words[0]))) return true;
     const int binary = SkipBinaryDataset(in, count, words);
-    if (binary == 1) return 1;
-    if (binary < 0 && FindNextMinusOne(in, words) != 0) return 1;
-    if (!in.good()) return 1;
+    if (binary == 1) return false;
+    if (binary < 0 && FindNextMinusOne(in, words) != 0) return false;
+    if (!in.good()) return false;
   }
+}
+
+}  // namespace
+
+int FindNextUff(std::istream& in, int number, char** words) {
+  return NextDataset(in, words, [number](long v) { return v == number; }) ? 0 : 1;
+}
+
+long FindNextUffOf(std::istream& in, const long* numbers, int n, char** words) {
+  long found = -1;
+  auto wanted = [&](long v) {
+    for (int i = 0; i < n; ++i) {
+      if (numbers[i] == v) {
+        found = v;
+        return true;
+      }
+    }
+    return false;
+  };
+  return NextDataset(in, words, wanted) ? found : -1;
+}
+
+bool UffFileHasDataset(const char* path, long number, char** words) {
+  InFile in(path);
+  if (!in.is_open()) return false;
+  return FindNextUffOf(in, &number, 1, words) == number;
 }
 
 namespace {
@@ -327,6 +352,28 @@ double UffToDouble(const char* text) {
 
 long UffToLong(const char* text) { return strtol_l(text, nullptr, 10, CLocale()); }
 
+double UffToDoubleD(const char* text) {
+  char copy[UFF_WORD_SIZE];
+  std::size_t i = 0;
+  for (; text[i] != '\0' && i < sizeof copy - 1; ++i) {
+    copy[i] = (text[i] == 'D' || text[i] == 'd') ? 'E' : text[i];
+  }
+  copy[i] = '\0';
+  return UffToDouble(copy);
+}
+
+bool UffWordToLong(const char* text, long& value) {
+  if (text[0] == '\0') return false;
+  value = UffToLong(text);
+  // Digits only after an optional sign: the word is one integer.
+  const char* p = text;
+  if (*p == '+' || *p == '-') ++p;
+  if (*p == '\0') return false;
+  for (; *p != '\0'; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
 int ReadUffToken(std::istream& in, char* buffer, int size) {
   if (size > 0) buffer[0] = '\0';
   if (!in.good()) return 1;
@@ -377,4 +424,16 @@ int SkipBinaryDataset(std::istream& in, int count, char** words) {
     left -= step;
   }
   return FindNextMinusOne(in, words);
+}
+
+int ReadUffValues(std::istream& in, int want, double* values, char** words) {
+  int have = 0;
+  while (have < want) {
+    int count = 0;
+    if (GetWordsInLine(in, count, words) != 0) return 1;
+    if (IsMinusOne(count, words)) return 3;
+    if (count > want - have || count > UFF_MAX_WORDS) return 2;
+    for (int i = 0; i < count; ++i) values[have++] = UffToDoubleD(words[i]);
+  }
+  return 0;
 }

@@ -1,30 +1,17 @@
 // The mode-file scene: a geometry file (.vol) with the mode shapes of a modal
-// analysis (.vmo), one mode held at a time.
+// analysis (.vmo), one mode held at a time, and the listing of a mode file's
+// modes.
 #include <cmath>
 #include <new>
 #include <string>
 
 #include "readers/geometry.h"
 #include "readers/modal.h"
+#include "readers/mode_list.h"
 #include "readers/numbers.h"
 #include "readers/volume.h"
 
 namespace {
-
-// Back to the reference shape with no mode: the state after a failed load.
-void ClearMode(def_volvmo& s) {
-  s.modeValue1 = s.modeValue2 = s.frequency = s.damping = 0.0f;
-  if (s.refPos != nullptr && s.realPos != nullptr && s.imagPos != nullptr && s.nodes != nullptr) {
-    const long values = 3L * s.nbrNodes;
-    for (long j = 0; j < values; ++j) s.realPos[j] = s.imagPos[j] = s.refPos[j];
-    for (int i = 0; i < s.nbrNodes; ++i) {
-      s.nodes[i].x = s.refPos[3L * i];
-      s.nodes[i].y = s.refPos[3L * i + 1];
-      s.nodes[i].z = s.refPos[3L * i + 2];
-    }
-  }
-  s.nbrImages = 0;
-}
 
 // LoadMode without its guard: allocation failures leave as std::bad_alloc,
 // so that the constructor can report them as memory. Mode n is reached from
@@ -84,7 +71,7 @@ int ReadMode(def_volvmo& s, int n) {
   // leave the finite range at some image is as faulty as an unreadable one.
   if (in.rdstate() != std::ios::goodbit || in.read_error() ||
       !ModeShapesFinite(s, s.refPos, s.realPos, s.imagPos, s.ampMax)) {
-    ClearMode(s);
+    s.ClearMode();
     return MODE_UNREADABLE;
   }
   in.close();
@@ -96,6 +83,44 @@ int ReadMode(def_volvmo& s, int n) {
 
 }  // namespace
 
+std::vector<ModeSummary> ListVmoModes(const char* path, int nbrNodes, const double* refPos) {
+  std::vector<ModeSummary> modes;
+  if (path == nullptr || nbrNodes < 0) return modes;
+  // Regular files only, never blocking, read errors as the file's end.
+  InFile in(64 * 1024);
+  try {
+    in.open(path);
+  } catch (const std::bad_alloc&) {
+    return modes;
+  }
+  if (!in.is_open()) return modes;
+  const long values = 3L * nbrNodes;
+  try {
+    while ((int)modes.size() < MODE_LIST_LIMIT) {
+      float header[4];
+      bool ok = true;
+      for (float& h : header) ok = ok && static_cast<bool>(in >> h);
+      double v = 0.0;
+      for (long i = 0; ok && i < values; ++i) ok = static_cast<bool>(in >> v);  // real part
+      bool complex = false;
+      for (long i = 0; ok && i < values; ++i) {
+        ok = static_cast<bool>(in >> v);
+        if (ok && refPos != nullptr && v != refPos[i]) complex = true;
+      }
+      // As LoadMode: the last value must be followed by white space.
+      if (!ok || in.eof()) break;
+      ModeSummary m;
+      m.number = (int)modes.size() + 1;
+      m.frequency = header[2];
+      m.damping = header[3];
+      m.complex = complex;
+      modes.push_back(m);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return modes;
+}
+
 def_volvmo::def_volvmo(const char* path, int& status) {
   try {
     const ModalArrays arrays{&refPos, &realPos, &imagPos};
@@ -105,7 +130,7 @@ def_volvmo::def_volvmo(const char* path, int& status) {
     ApplyModelConfig(fullName.c_str(), status);
   } catch (const std::bad_alloc&) {
     // What was obtained stays owned by the scene and is released with it.
-    ClearMode(*this);
+    ClearMode();
     status = VOL_NO_MEMORY;
   }
 }
@@ -114,7 +139,7 @@ int def_volvmo::LoadMode(int n) {
   try {
     return ReadMode(*this, n);
   } catch (const std::bad_alloc&) {
-    ClearMode(*this);
+    ClearMode();
     return MODE_UNREADABLE;
   }
 }

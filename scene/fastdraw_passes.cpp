@@ -211,6 +211,7 @@ void DrawSides(const PassView& v, const SceneDrawCache& c) {
   glEnableVertexAttribArray(2);
   glVertexAttribIPointer(2, 1, GL_INT, sizeof(SideVertex), reinterpret_cast<const void*>(offsetof(SideVertex, colour)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sides.indexBuffer);
+  const SideDepthOffset offset;
   DrawInPieces(GL_TRIANGLES, 3, c.sides.indexCount, true);
   DisableAttributes();
 }

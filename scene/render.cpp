@@ -245,6 +245,7 @@ void def_scene::Trace() {
   }
 
   if (SHOWSIDES != 0) {
+    const SideDepthOffset offset;
     for (int i = 0; i < nbrSides; ++i) {
       const def_side& sd = sides[i];
       static const float specular[4] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -278,6 +279,22 @@ void def_scene::Trace() {
   }
 
   glFlush();
+}
+
+SideDepthOffset::SideDepthOffset() {
+  wasOn_ = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+  glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor_);
+  glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units_);
+  // One pixel's change of depth across the side, and the least step of the
+  // depth buffer: enough for a line or cylinder lying in the side, too little
+  // to bring anything out from behind it.
+  glPolygonOffset(1.0f, 1.0f);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+}
+
+SideDepthOffset::~SideDepthOffset() {
+  glPolygonOffset(factor_, units_);
+  if (!wasOn_) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void ReduceToUnit(float v[3]) {

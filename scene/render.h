@@ -40,6 +40,22 @@ void GLRenderScene();
 void calcNormal(float v[3][3], float out[3]);
 void ReduceToUnit(float v[3]);
 
+// Sides are drawn a little behind their depth while one of these lives, so
+// that the edges along them and the nodes at their corners, which lie in the
+// same surface, are drawn whole over them instead of speckled. The caller's
+// polygon offset comes back when it goes.
+class SideDepthOffset {
+ public:
+  SideDepthOffset();
+  ~SideDepthOffset();
+  SideDepthOffset(const SideDepthOffset&) = delete;
+  SideDepthOffset& operator=(const SideDepthOffset&) = delete;
+
+ private:
+  GLboolean wasOn_ = GL_FALSE;
+  GLfloat factor_ = 0.0f, units_ = 0.0f;
+};
+
 // Colour index actually used for an element colour read from a file:
 // indices outside 0..15 are drawn in 7, "Light Gray".
 int SafeColourIndex(int c);

@@ -116,6 +116,8 @@ void ColouredEdges(def_scene& s, const float* t) {
 void ColouredSides(def_scene& s, const float* t) {
   static const float specular[4] = {0.2f, 0.2f, 0.2f, 1.0f};
   WhiteMaterial(specular);
+  // Behind the edges lying in them, as the standard drawing puts sides.
+  const SideDepthOffset offset;
   for (int i = 0; i < s.nbrSides; ++i) {
     const def_side& sd = s.sides[i];
     if (sd.nbrVertices < 3 || sd.vertices == nullptr) continue;

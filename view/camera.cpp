@@ -167,6 +167,18 @@ void GLResize(int width, int height) {
 }
 
 void SetCanvasSize(int width, int height) {
+  // What was in view stays in view: the canvas's smaller side keeps showing
+  // the same extent, so widening a wide window adds room at the sides and a
+  // tall one shows the model across its width. _LARGEUR stays the width of
+  // the view in the canvas it is shown in (a view file is written and read
+  // with that meaning), so it is rescaled here. A size of 0 has no view to
+  // keep: the next real size takes _LARGEUR as it stands.
+  if (_GLOB_W > 0 && _GLOB_H > 0 && width > 0 && height > 0 && (width != _GLOB_W || height != _GLOB_H)) {
+    const double before = _GLOB_W < _GLOB_H ? _GLOB_W : _GLOB_H;
+    const double after = width < height ? width : height;
+    const double largeur = static_cast<double>(_LARGEUR) * (before / _GLOB_W) * (width / after);
+    if (std::isfinite(largeur) && largeur <= FLT_MAX) _LARGEUR = static_cast<float>(largeur);
+  }
   _GLOB_W = width;
   _GLOB_H = height;
 }

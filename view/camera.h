@@ -21,6 +21,8 @@ void ortho_perspective();
 // top, near, far); false when the canvas has no width yet (the projection
 // then stays as it was).
 bool ProjectionBox(double box[6]);
+// Both keep the view across a change of canvas size: the extent shown along
+// the canvas's smaller side stays, _LARGEUR following the new width.
 void GLResize(int width, int height);
 // Records the canvas size without a GL call, for a canvas that has no GL
 // context yet; GLResize, once there is one, sets the projection for it.

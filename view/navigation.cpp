@@ -117,6 +117,26 @@ constexpr double kLargestView = FLT_MAX / 4.0;
 // Room left around the bounding sphere of what is framed.
 constexpr double kMargin = 1.05;
 
+// Whether the models, framed with the marker, would sit off the picture's
+// centre along one of the axes the standard views look across by more than
+// four times their own extent along it, and by more than a quarter of the
+// framed radius: a beam or a plate beside the marker would show as a thin
+// line far from the middle, the marker taking the middle, in every view that
+// shows that axis. A flat model through the marker's origin, off the middle
+// by a little, keeps the marker in the picture.
+bool ThinBesideTheMarker(const Box& models, const Box& all) {
+  const double extent[3] = {models.x1 - models.x0, models.y1 - models.y0, models.z1 - models.z0};
+  const double offset[3] = {0.5 * ((all.x0 + all.x1) - (models.x0 + models.x1)),
+                            0.5 * ((all.y0 + all.y1) - (models.y0 + models.y1)),
+                            0.5 * ((all.z0 + all.z1) - (models.z0 + models.z1))};
+  const double radius = 0.5 * all.Diagonal();
+  for (int a = 0; a < 3; ++a) {
+    const double off = std::fabs(offset[a]);
+    if (off > 4.0 * extent[a] && off > 0.25 * radius) return true;
+  }
+  return false;
+}
+
 double FiniteView(double v) {
   if (!(v == v)) return 0.0;
   return v > kLargestView ? kLargestView : v;
@@ -137,9 +157,12 @@ void vue_centre() {
     models.Add(*SCENE[j]);
   }
   // ... unless the models lie far from the marker (their box with it more
-  // than twice their own size): then the models are framed alone.
+  // than twice their own size), or are thin beside it: then the models are
+  // framed alone.
   const Box* framed = &all;
-  if (models.set && models.Diagonal() > 0.0 && all.Diagonal() > 2.0 * models.Diagonal()) framed = &models;
+  if (models.set && models.Diagonal() > 0.0 &&
+      (all.Diagonal() > 2.0 * models.Diagonal() || ThinBesideTheMarker(models, all)))
+    framed = &models;
 
   // The bounding sphere of what is framed fits the canvas in both
   // directions, with a small margin.

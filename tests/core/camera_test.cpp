@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core_fixture.h"
+#include "scratch.h"
+#include "view/config.h"
 #include "view/navigation.h"
 
 using namespace coretest;
@@ -360,4 +362,77 @@ TEST_F(CameraGL, CanvasSizeWithoutAContextChangesNoGLState) {
   GLResize(_GLOB_W, _GLOB_H);
   const Frustum v = FromProjection(_ORTHO != 0);
   EXPECT_NEAR((v.t - v.b) / (v.r - v.l), 75.0 / 101.0, 1e-6);
+}
+
+// A resize keeps the extent along the canvas's smaller side; _LARGEUR stays
+// the view's width in the canvas, so it follows the new width. From 800 x 600
+// with _LARGEUR 10: 7.5 along the smaller side.
+TEST_F(CameraGL, AResizeKeepsTheExtentAlongTheSmallerSide) {
+  const struct {
+    int w, h;
+    double across, up;
+  } cases[] = {
+      {1200, 600, 15, 7.5},      // wider: room at the sides
+      {400, 300, 10, 7.5},       // smaller, same shape: the same view
+      {600, 800, 7.5, 10},       // tall: the width is now the smaller side
+      {800, 900, 7.5, 8.4375},   // taller than wide at the same width
+      {300, 300, 7.5, 7.5},      // square
+      {801, 600, 10.0125, 7.5},  // one pixel wider
+  };
+  for (int ortho : {1, 0})
+    for (const auto& c : cases) {
+      _ORTHO = ortho;
+      GLResize(800, 600);
+      _LARGEUR = 10.0f;
+      GLResize(c.w, c.h);
+      const Frustum v = FromProjection(ortho != 0);
+      const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h) + (ortho ? " ortho" : " perspective");
+      EXPECT_NEAR(v.r - v.l, c.across, 1e-4) << what;
+      EXPECT_NEAR(v.t - v.b, c.up, 1e-4) << what;
+      EXPECT_NEAR(_LARGEUR, c.across, 1e-4) << what;
+    }
+  // Back at the first size after any others, the first view.
+  _ORTHO = 1;
+  GLResize(800, 600);
+  _LARGEUR = 10.0f;
+  for (const auto& c : cases) GLResize(c.w, c.h);
+  GLResize(33, 1000);
+  GLResize(800, 600);
+  EXPECT_NEAR(_LARGEUR, 10.0, 1e-4);
+  // A canvas of no width has no view to keep: the next real size takes
+  // _LARGEUR as it stands.
+  GLResize(0, 600);
+  GLResize(1000, 600);
+  EXPECT_EQ(_LARGEUR, 10.0f);
+}
+
+// A view file keeps its meaning: _LARGEUR is the view's width in the canvas
+// it is read or written in. Files written before show that width in any
+// canvas; a view read in a canvas of the size it was saved in is the view
+// saved, whatever sizes the canvas took in between.
+TEST_F(CameraGL, AViewFileShowsItsWidthInTheCanvasItIsReadIn) {
+  ovfiles::ScratchFolder dir("osv-camera");
+  const std::string old = dir.write("old.cfg", "_DIST 184\n _LARGEUR 92\n");
+  const int sizes[][2] = {{700, 409}, {480, 619}, {1000, 409}};
+  for (const auto& size : sizes) {
+    GLResize(size[0], size[1]);
+    ASSERT_EQ(Lecture_Config(old.c_str()), CONFIG_APPLIED);
+    const Frustum v = FromProjection(true);
+    EXPECT_NEAR(v.r - v.l, 92.0, 1e-3) << size[0] << " x " << size[1];
+    EXPECT_NEAR(v.t - v.b, 92.0 * size[1] / size[0], 1e-3) << size[0] << " x " << size[1];
+  }
+
+  GLResize(1200, 600);
+  _LARGEUR = 12.0f;
+  ortho_perspective();
+  const Frustum saved = FromProjection(true);
+  const std::string path = dir.file("view.cfg");
+  ASSERT_EQ(Sauve_Config(path.c_str()), CONFIG_SAVED);
+  GLResize(600, 800);
+  zoom_moins();
+  GLResize(1200, 600);
+  ASSERT_EQ(Lecture_Config(path.c_str()), CONFIG_APPLIED);
+  const Frustum read = FromProjection(true);
+  EXPECT_NEAR(read.r - read.l, saved.r - saved.l, 1e-4);
+  EXPECT_NEAR(read.t - read.b, saved.t - saved.b, 1e-4);
 }

@@ -287,6 +287,39 @@ TEST_F(FastDrawing, SamePictureBothWaysInEveryViewAndSwitchCombination) {
   s1 = nullptr;
 }
 
+// A plate of 10,082 triangles: the fast drawing draws its sides in more
+// than one piece, and the picture is the immediate one, every cell in its
+// own colour where it belongs.
+TEST_F(FastDrawing, SidesBeyondOnePieceAreDrawnAsTheImmediateWay) {
+  const int n = 72;  // 71 x 71 quadrilaterals, two triangles each
+  std::vector<Vec3> nodes;
+  std::vector<SideDef> sides;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      nodes.push_back({0.1 * (i - 0.5 * (n - 1)), 0.1 * (j - 0.5 * (n - 1)), 0.0});
+      if (i + 1 < n && j + 1 < n) sides.push_back({{j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i}, 1 + (3 * i + 5 * j) % 15});
+    }
+  ASSERT_GT(2 * static_cast<int>(sides.size()), 8192 + 1000);
+  auto plate = MakeScene(nodes, {}, sides);
+  Add_Scene(plate.get());
+  SetShowEdgesOff();
+  vue_selon_z_plus();
+  _LARGEUR = 10.0f;
+  ortho_perspective();
+  std::vector<unsigned char> a, b;
+  const Difference d = BothWays(&a, &b);
+  EXPECT_GT(d.lit, 160 * 160) << "the plate does not fill the canvas";
+  EXPECT_LE(d.differing, d.lit / 100) << "lit " << d.lit;
+  EXPECT_LT(d.meanError, 3.0);
+  // The last rows of cells, in the second piece, are there in both.
+  const auto top = Project(0.0, 0.1 * (n - 1) / 2.0 - 0.15, 0.0);
+  const int x = static_cast<int>(top[0]), y = static_cast<int>(top[1]);
+  ASSERT_TRUE(x > 0 && y > 0 && x < gl_->width() && y < gl_->height());
+  const size_t at = (static_cast<size_t>(y) * gl_->width() + x) * 4;
+  EXPECT_NE(a[at] | a[at + 1] | a[at + 2], 0) << "immediate: the last cells are missing";
+  EXPECT_NE(b[at] | b[at + 1] | b[at + 2], 0) << "fast: the last cells are missing";
+}
+
 TEST_F(FastDrawing, ModeShapesMoveInTheShaderWithoutUploads) {
   ModalPlate s;
   Add_Scene(&s);

@@ -267,6 +267,57 @@ TEST_F(Framing, DepthPlanesMoveOnlyWhenTheyWouldCut) {
   }
 }
 
+// With the eye inside the scene, the planes move out far enough for the
+// spheres and cylinders drawn on the nodes and edges too, not only for the
+// nodes' box: thick nodes, or thick edges, at the corners nearest to and
+// farthest from the eye are drawn whole.
+TEST_F(Framing, DepthPlanesHoldThickNodesAndEdgesAroundTheEye) {
+  ResetCoreGlobals();
+  gl_ = std::make_unique<OffscreenGL>(200, 100);
+  ASSERT_TRUE(gl_->ok());
+  GLSetupRC();
+  GLResize(200, 100);
+  auto cube = Frame3D(1, 1, 1, 100, 100, 1, {-50, -50, -50});
+  Add_Scene(cube.get());
+  const struct {
+    const char* what;
+    int nodes;
+    double nodeRadius, edgeRadius;
+  } cases[] = {{"thick nodes", 1, 30, 1}, {"thick edges", 0, 0.1, 30}};
+  // Depths of the cube's nearest and farthest corners from the eye, 50 from its centre.
+  const double nearest = 50 - 86.6, farthest = 50 + 86.6, thick = 30;
+  for (const auto& c : cases)
+    for (int ortho : {1, 0}) {
+      const std::string what = std::string(c.what) + (ortho ? " ortho" : " perspective");
+      SHOWNODES = c.nodes;
+      NodeRadius = c.nodeRadius;
+      EdgeRadius = c.edgeRadius;
+      _ORTHO = ortho;
+      _DIST = 50;
+      _LARGEUR = 150;
+      rotation_phi_theta();
+      const Coverage cov = Shot();
+      ASSERT_GT(cov.lit, 1000) << what;
+      const std::vector<unsigned char> plain = last_;
+      GLdouble m[16];
+      glGetDoublev(GL_PROJECTION_MATRIX, m);
+      if (ortho) {
+        const double near = (m[14] + 1) / m[10], far = (m[14] - 1) / m[10];
+        EXPECT_LT(near, nearest - thick) << what;
+        EXPECT_GT(far, farthest + thick) << what;
+        // Nothing is cut: the same picture as with depth clipping off.
+        Shot(true);
+        int differing = 0;
+        for (size_t i = 0; i + 3 < plain.size(); i += 4)
+          differing += plain[i] != last_[i] || plain[i + 1] != last_[i + 1] || plain[i + 2] != last_[i + 2];
+        EXPECT_LE(differing, cov.lit / 500) << what << ": cut by the depth planes";
+      } else {
+        const double far = m[14] / (m[10] + 1.0);
+        EXPECT_GT(far, farthest + thick) << what;
+      }
+    }
+}
+
 // Centring a model too wide for the view width's float still gives finite
 // view values, in both projections; Save Config would write numbers.
 TEST_F(Framing, CentringAHugeModelGivesFiniteValues) {
@@ -308,4 +359,111 @@ TEST_F(Framing, FourViewsEachHoldTheWholeModel) {
       }
     SetOneView();
   }
+}
+
+// A resize keeps what was in view: the canvas's smaller side shows what it
+// showed, so the model keeps its size on the screen while that side keeps
+// its length, scales with it otherwise, stays whole and where it was about
+// the centre; back at the first size the picture is the first one. In the
+// four-view layout every quarter keeps the single view's proportions.
+TEST_F(Framing, AResizeKeepsTheModelWholeAtTheScaleOfTheSmallerSide) {
+  const Canvas sizes[] = {{"wider", 451, 151}, {"tall", 151, 301}, {"square", 241, 241}, {"first", 301, 151}};
+  for (int ortho : {1, 0}) {
+    auto model = Building();
+    Open(kCanvases[0], ortho, *model, vue_depart);
+    const Coverage first = Shot();
+    const double w0 = first.x1 - first.x0 + 1, h0 = first.y1 - first.y0 + 1;
+    const double cx0 = 0.5 * (first.x0 + first.x1 + 1) - 0.5 * kCanvases[0].w;
+    const double cy0 = 0.5 * (first.y0 + first.y1 + 1) - 0.5 * kCanvases[0].h;
+    for (const Canvas& c : sizes) {
+      const std::string what = std::string(c.name) + (ortho ? " ortho" : " perspective");
+      ASSERT_TRUE(gl_->resize(c.w, c.h)) << what;
+      GLResize(c.w, c.h);
+      const Coverage cov = Shot();
+      const double k = std::min(c.w, c.h) / static_cast<double>(std::min(kCanvases[0].w, kCanvases[0].h));
+      const double tol = 2.0 + 0.02 * k * std::max(w0, h0);
+      ASSERT_GT(cov.lit, 0) << what;
+      EXPECT_GE(cov.x0, 2) << what << ": cut on the left";
+      EXPECT_GE(cov.y0, 2) << what << ": cut at the bottom";
+      EXPECT_LE(cov.x1, c.w - 3) << what << ": cut on the right";
+      EXPECT_LE(cov.y1, c.h - 3) << what << ": cut at the top";
+      EXPECT_NEAR(cov.x1 - cov.x0 + 1, k * w0, tol) << what;
+      EXPECT_NEAR(cov.y1 - cov.y0 + 1, k * h0, tol) << what;
+      EXPECT_NEAR(0.5 * (cov.x0 + cov.x1 + 1) - 0.5 * c.w, k * cx0, tol) << what;
+      EXPECT_NEAR(0.5 * (cov.y0 + cov.y1 + 1) - 0.5 * c.h, k * cy0, tol) << what;
+      if (std::string(c.name) == "first") {
+        EXPECT_LE(Differing(cov, first), first.lit / 100) << what << ": not the first picture again";
+      }
+
+      // The same view in four quarters: each the single view at half the
+      // canvas's size, neither stretched nor squeezed.
+      SetMultiView();
+      Shot();
+      const int w2 = c.w / 2, h2 = c.h / 2;
+      int x0 = w2, y0 = h2, x1 = -1, y1 = -1;
+      for (int y = 0; y < h2; ++y)  // the lower-left quarter holds the user's view
+        for (int x = 0; x < w2; ++x) {
+          const unsigned char* p = &last_[(size_t(y) * c.w + x) * 4];
+          if ((p[0] | p[1] | p[2]) == 0) continue;
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+      SetOneView();
+      ASSERT_GE(x1, x0) << what << ": nothing in the quarter";
+      EXPECT_NEAR(x1 - x0 + 1, 0.5 * (cov.x1 - cov.x0 + 1), tol) << what << " four views";
+      EXPECT_NEAR(y1 - y0 + 1, 0.5 * (cov.y1 - cov.y0 + 1), tol) << what << " four views";
+    }
+  }
+}
+
+namespace {
+
+// A flat beam of 18 nodes, 1 m long and 5 mm thick, 0.3 m below the marker:
+// two rows of nine nodes, its edges and sides all green.
+std::unique_ptr<PlainScene> ThinBeam() {
+  std::vector<Vec3> nodes;
+  std::vector<EdgeDef> edges;
+  std::vector<SideDef> sides;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 9; ++i) nodes.push_back({0.1 + 0.125 * i, 0.05, -0.305 + 0.005 * row});
+  for (int i = 0; i < 9; ++i) {
+    edges.push_back({i, i + 9, 2});
+    if (i < 8) {
+      edges.push_back({i, i + 1, 2});
+      edges.push_back({i + 9, i + 10, 2});
+      sides.push_back({{i, i + 1, i + 10, i + 9}, 2});
+    }
+  }
+  return MakeScene(nodes, edges, sides);
+}
+
+}  // namespace
+
+// A model much thinner than the marker's offset from it is framed alone:
+// seen from the side, the beam runs through the middle of the picture,
+// across most of it, instead of along its lower part below the marker.
+TEST_F(Framing, AThinModelBesideTheMarkerIsFramedAlone) {
+  struct View {
+    const char* name;
+    void (*set)();
+  };
+  const View views[] = {{"from +y", vue_selon_y_plus}, {"from -y", vue_selon_y_moins}, {"from +z", vue_selon_z_plus}};
+  for (const View& v : views)
+    for (const Canvas& c : kCanvases)
+      for (int ortho : {1, 0}) {
+        auto beam = ThinBeam();
+        Open(c, ortho, *beam, v.set);
+        Shot();
+        const std::string what = std::string(v.name) + " " + c.name + (ortho ? " ortho" : " perspective");
+        int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x)
+            if (Classify(&last_[(size_t(y) * c.w + x) * 4]) == Hue::Green) {
+              x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        ASSERT_GE(x1, x0) << what << ": the beam is not drawn";
+        EXPECT_NEAR(0.5 * (y0 + y1 + 1), 0.5 * c.h, 2.0) << what << ": the beam is off the middle";
+        EXPECT_NEAR(0.5 * (x0 + x1 + 1), 0.5 * c.w, 2.0) << what << ": the beam is off the middle";
+        EXPECT_GT(x1 - x0 + 1, 0.8 * std::min(c.w, c.h)) << what << ": the beam is small";
+        EXPECT_LE(y1 - y0 + 1, 6) << what << ": the beam is not seen edge on";
+      }
 }

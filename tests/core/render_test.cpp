@@ -297,3 +297,67 @@ TEST_F(RenderTest, SwitchesOffHideTheModelButNotTheMarker) {
   Frame();
   EXPECT_GT(Count(Hue::Green), 20);
 }
+
+namespace {
+
+// A slab of n x n nodes bent into a shallow wave, red edges on the grid and a
+// green side in every cell: a deformed floor as a mode shape leaves it.
+std::unique_ptr<PlainScene> BentSlab(int n, double size, double amplitude) {
+  std::vector<Vec3> nodes;
+  std::vector<EdgeDef> edges;
+  std::vector<SideDef> sides;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double x = size * (i / double(n - 1) - 0.5), y = size * (j / double(n - 1) - 0.5);
+      nodes.push_back({x, y, amplitude * std::sin(2.1 * x / size * 3.14159) * std::cos(1.7 * y / size * 3.14159)});
+      const int k = j * n + i;
+      if (i + 1 < n) edges.push_back({k, k + 1, 4});
+      if (j + 1 < n) edges.push_back({k, k + n, 4});
+      if (i + 1 < n && j + 1 < n) sides.push_back({{k, k + 1, k + n + 1, k + n}, 2});
+    }
+  return MakeScene(nodes, edges, sides);
+}
+
+}  // namespace
+
+// Sides do not speckle the edges that run along them: every pixel of the
+// edges of a bent slab drawn alone is an edge's still once the sides are
+// drawn too, for edges drawn as lines and as cylinders.
+TEST_F(RenderTest, SidesLeaveTheEdgesAlongThemWhole) {
+  auto slab = BentSlab(9, 6.0, 0.6);
+  Add_Scene(slab.get());
+  auto edgePixels = [&] {
+    int n = 0;
+    for (int y = 0; y < gl_->height(); ++y)
+      for (int x = 0; x < gl_->width(); ++x) {
+        const unsigned char* p = Px(x, y);
+        n += p[0] > p[1] + 25 && p[0] > p[2] + 25;
+      }
+    return n;
+  };
+  for (double r : {0.01, 0.04, 0.15}) {
+    SetEdgeRadius(r);
+    SetShowSidesOff();
+    Frame();
+    const int alone = edgePixels();
+    SetShowSidesOn();
+    Frame();
+    const int withSides = edgePixels();
+    ASSERT_GT(alone, 200) << "radius " << r;
+    EXPECT_GE(withSides, alone - alone / 200) << "radius " << r << ": the sides cover the edges along them";
+  }
+  // The caller's polygon offset, on or off, is as it was after the drawing.
+  for (GLboolean on : {GL_FALSE, GL_TRUE}) {
+    glPolygonOffset(3.0f, 5.0f);
+    if (on) glEnable(GL_POLYGON_OFFSET_FILL);
+    Frame();
+    GLfloat factor = 0, units = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL), on);
+    EXPECT_EQ(factor, 3.0f);
+    EXPECT_EQ(units, 5.0f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
+  }
+}

@@ -3,6 +3,10 @@
 // 18 and 2420, binary datasets and the robustness real writers need.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,8 +16,10 @@
 #include <vector>
 
 #include "readers/mode_list.h"
+#include "readers/numbers.h"
 #include "readers/uff_csys.h"
-#include "readers/uff_scan.h"
+#include "readers/uff_text.h"
+#include "readers/volume.h"
 #include "uff_test_util.h"
 
 namespace {
@@ -648,6 +654,210 @@ TEST(UffFeModeList, ListsTheModesOf2414) {
   // A file with datasets 55 lists those only.
   EXPECT_EQ(ListUffModes(Fixture("elements_only.unv").c_str()).size(), 1u);
   EXPECT_EQ(ListUffModes(UFF_EXAMPLES_DIR "/fe/bracket.unv").size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// --- One rule for a coordinate ---------------------------------------------------
+
+// Every reader keeps a coordinate that single precision holds (|v| <= FLT_MAX)
+// and refuses the next value up, though that one would round to FLT_MAX as
+// a float: in geometry files, in dataset 15 read in passes and as records,
+// in dataset 2411, and where a coordinate system moves a position there.
+struct BoundaryCase {
+  const char* name;
+  const char* inside;  // the text or the system's origin that keeps the node within the range
+  const char* beyond;  // the same, just beyond it
+  std::string (*file)(const char* value);
+  int refused;  // status for `beyond`; `inside` opens without modes (status 1 or, for .vol, 3)
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
+
+// Nodes 1 and 2 and a beam between them, node 1's x in the record as given.
+std::string Node2411At(const char* x, int system) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%10d%10d%10d%10d\n", 1, system, system, 11);
+  return Dataset2411(line + std::string("  ") + x + "  0.0D+00  0.0D+00\n" + Node2411(2, 0, 0, 0)) +
+         Dataset2412(Element(1, 21, 1, {1, 2}));
+}
+
+const BoundaryCase kBoundaryCases[] = {
+    {"GeometryFile", "3.4028234e38", "3.4028235e38",
+     [](const char* v) { return "frame\n2\nP1 " + std::string(v) + " 0 0\nP2 0 0 0\n1\nE1 P1 P2 1\n0\n"; }, 4},
+    {"Dataset15InPasses", "3.4028234e38", "3.4028235e38",
+     [](const char* v) {
+       return Dataset15("1 0 0 11 " + std::string(v) + " 0 0\n2 0 0 11 0 0 0\n") + Dataset82("2", "1 2");
+     },
+     7},
+    {"Dataset15AsRecords", "-3.4028234e38", "-3.4028235e38",
+     [](const char* v) {
+       return Dataset15("1 0 0 11 " + std::string(v) + " 0 0\n2 0 0 11 0 0 0\n") +
+              Dataset2412(Element(1, 21, 1, {1, 2}));
+     },
+     7},
+    {"Dataset2411", "3.4028234D+38", "3.4028235D+38", [](const char* v) { return Node2411At(v, 0); }, 7},
+    // 3.4e38 in system 7, whose origin lies along x.
+    {"MovedByACoordinateSystem", "2.8234D+35", "2.8235D+35",
+     [](const char* origin) {
+       const std::string frame = "    -1\n  2420\n         1\nPart\n         7         0         8\nCS7\n" + D25(1) +
+                                 D25(0) + D25(0) + "\n" + D25(0) + D25(1) + D25(0) + "\n" + D25(0) + D25(0) +
+                                 D25(1) + "\n  " + std::string(origin) + D25(0) + D25(0) + "\n    -1\n";
+       return frame + Node2411At("3.4D+38", 7);
+     },
+     7},
+};
+
+class CoordinateBoundaryTest : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(CoordinateBoundaryTest, KeepsTheLargestFloatAndRefusesTheNextValueUp) {
+  const BoundaryCase& c = GetParam();
+  const bool vol = std::string(c.name) == "GeometryFile";
+  int status[2] = {-1, -1};
+  double x = 0.0;
+  const char* values[2] = {c.inside, c.beyond};
+  for (int k = 0; k < 2; ++k) {
+    const std::string path = Put(vol ? "b.vol" : "b.unv", c.file(values[k]));
+    if (vol) {
+      def_volvan scene(path.c_str(), status[k]);
+      if (k == 0) x = scene.nodes[0].x;
+    } else {
+      Built b;
+      Build(b, path, "");
+      status[k] = b.status;
+      if (k == 0) x = b.scene->nodes[0].x;
+    }
+  }
+  EXPECT_EQ(status[0], vol ? 3 : 1);  // read; no animation or modal file
+  EXPECT_DOUBLE_EQ(std::fabs(x), 3.4028234e38);
+  EXPECT_EQ(status[1], c.refused);
+  // The rule itself, at the value the texts just beyond stand for.
+  EXPECT_FALSE(FitsInFloat(3.4028235e38));
+  EXPECT_TRUE(std::isfinite(static_cast<float>(3.4028235e38)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, CoordinateBoundaryTest, ::testing::ValuesIn(kBoundaryCases),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& c) { return c.param.name; });
+
+// --- Modes of 2414 by their offsets -----------------------------------------------
+
+// Two nodes and a beam, then `modes` normal modes of 2414 (mode m at
+// frequency m + 0.5 Hz, node 2 moving m units along z), with datasets that
+// are no modes before, between and after them.
+std::string FeModes(int modes, const char* first = "") {
+  std::string text = std::string(first) + Dataset2411(kTwoNodes) + kBeam;
+  const std::string stress =
+      Mode2414("0.0", "0.0", "         1\n  1.0  2.0  3.0\n", "         1         2         2         2         2         3");
+  text += stress;
+  for (int m = 1; m <= modes; ++m) {
+    char frequency[32], values[128];
+    std::snprintf(frequency, sizeof frequency, "%.5E", m + 0.5);
+    std::snprintf(values, sizeof values, "         1\n  0.0  0.0  0.5\n         2\n  0.0  0.0  %d.0\n", m);
+    text += Mode2414(frequency, "1.00000E-02", values);
+    if (m % 2 == 0) text += stress + "    -1\n    58\nfunction\n    -1\n";
+  }
+  return text;
+}
+
+std::vector<long long> gReadOffsets;
+
+ssize_t RecordingRead(int fd, void* buffer, std::size_t size, off_t offset) {
+  gReadOffsets.push_back(static_cast<long long>(offset));
+  return pread(fd, buffer, size, offset);
+}
+
+// Where each LoadMode of `s` starts reading its modal file.
+long long FirstReadOf(def_uff& s, int m, int& result) {
+  gReadOffsets.clear();
+  SetFileReadFunction(&RecordingRead);
+  Captured([&] { result = s.LoadMode(m); });
+  SetFileReadFunction(nullptr);
+  return gReadOffsets.empty() ? -1 : gReadOffsets.front();
+}
+
+TEST(UffFeModeOffsets, ModesAreReadFromTheirOffsetsAsAFreshReadReadsThem) {
+  const std::string path = Put("f.unv", FeModes(6));
+  Built a, fresh;
+  Build(a, path, path);
+  Build(fresh, path, path);
+  ASSERT_EQ(a.status, 0) << a.out;
+  def_uff& s = *a.scene;
+  ASSERT_EQ(s.modeOffsets.size(), 1u);
+  EXPECT_EQ(s.modeOffsets[0].dataset, 2414);
+  for (int m : {4, 2, 6, 1, 3, 3, 7, 5, 2, 0, 6}) {
+    SCOPED_TRACE(m);
+    const std::vector<UffModeOffset> known = s.modeOffsets;
+    int r = -1;
+    const long long first = FirstReadOf(s, m, r);
+    // A known mode is read from its offset; another from where the last
+    // known one ended.
+    if (m >= 1 && static_cast<std::size_t>(m) <= known.size()) {
+      EXPECT_EQ(first, known[static_cast<std::size_t>(m) - 1].offset);
+    } else if (m >= 1 && known.back().end >= 0) {
+      EXPECT_EQ(first, known.back().end);
+    }
+    for (const UffModeOffset& o : s.modeOffsets) EXPECT_EQ(o.dataset, 2414);
+    fresh.scene->modeOffsets.clear();
+    int rf = -1;
+    EXPECT_EQ(FirstReadOf(*fresh.scene, m, rf), m >= 1 ? 0 : -1);
+    EXPECT_EQ(r, rf);
+    EXPECT_EQ(r, m >= 1 && m <= 6 ? 0 : 1);
+    EXPECT_EQ(s.frequency, fresh.scene->frequency);
+    EXPECT_EQ(s.ampMax, fresh.scene->ampMax);
+    EXPECT_EQ(s.nbrImages, fresh.scene->nbrImages);
+    for (int i = 0; i < s.nbrNodes; ++i) EXPECT_EQ(s.nodes[i].z, fresh.scene->nodes[i].z);
+    if (r == 0) {
+      EXPECT_EQ(s.frequency, m + 0.5f);
+    }
+  }
+  EXPECT_EQ(s.modeOffsets.size(), 6u);
+}
+
+void MakeOld(const std::string& path) {
+  struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+}
+
+TEST(UffFeModeOffsets, AModalFileChangedBetweenLoadsIsReadAfresh) {
+  const std::string g = Put("g.unv", Dataset2411(kTwoNodes) + kBeam);
+  const std::string m = Put("m.unv", FeModes(3));
+  MakeOld(m);
+  Built b;
+  Build(b, g, m);
+  ASSERT_EQ(b.status, 0) << b.out;
+  def_uff& s = *b.scene;
+  int r = -1;
+  Captured([&] { r = s.LoadMode(3); });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(s.frequency, 3.5f);
+  // Same size, other modes: the offsets found before are not used.
+  std::string other = FeModes(3);
+  for (const char* f : {"1.50000E+00", "2.50000E+00", "3.50000E+00"}) {
+    const std::size_t at = other.find(f);
+    ASSERT_NE(at, std::string::npos);
+    other[at] = static_cast<char>(other[at] + 5);
+  }
+  Put("m.unv", other);
+  Captured([&] { r = s.LoadMode(2); });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(s.frequency, 7.5f);
+  MakeOld(m);
+  // Another size: the modes start elsewhere.
+  Put("m.unv", FeModes(2, "    -1\n   164\nunits of another dataset\n    -1\n"));
+  Captured([&] { r = s.LoadMode(2); });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(s.frequency, 2.5f);
+  Captured([&] { r = s.LoadMode(3); });
+  EXPECT_EQ(r, 1);
+  // Modes of 55 in their place: a file with datasets 55 gives those.
+  Put("m.unv", Dataset55("1 2 2 8 2 3", "12.5 1.0 0.02 0.0", "1\n0.0 0.0 0.5\n2\n0.0 0.0 1.0\n"));
+  Captured([&] { r = s.LoadMode(1); });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(s.frequency, 12.5f);
+  ASSERT_EQ(s.modeOffsets.size(), 1u);
+  EXPECT_EQ(s.modeOffsets[0].dataset, 55);
 }
 
 }  // namespace
