@@ -12,9 +12,12 @@
 #include "scene/fastdraw.h"
 #include "scene/fastdraw_context.h"
 #include "scene/render.h"
+#include "scene/shape.h"
 
 void SceneDrawCache::Forget() {
   nodes = NodeCache();
+  values = ValueCache();
+  undeformed = UndeformedCache();
   topologyValid = false;
   edges = EdgeCache();
   sides = SideCache();
@@ -25,8 +28,10 @@ void SceneDrawCache::Delete() {
   glDeleteBuffers(kNodeArrays, nodes.buffers);
   const GLuint b[4] = {edges.lineBuffer, sides.vertexBuffer, sides.indexBuffer, edges.runBuffer};
   glDeleteBuffers(4, b);
-  const GLuint t[2] = {edges.lineTexture, edges.runTexture};
-  glDeleteTextures(2, t);
+  const GLuint t[3] = {edges.lineTexture, edges.runTexture, values.texture};
+  glDeleteTextures(3, t);
+  const GLuint more[2] = {values.buffer, undeformed.buffer};
+  glDeleteBuffers(2, more);
   Forget();
 }
 
@@ -362,7 +367,7 @@ void UpdateSides(const def_scene& s, SceneDrawCache& c) {
       out.p[1] = static_cast<float>(p.y);
       out.p[2] = static_cast<float>(p.z);
       std::memcpy(out.n, n, sizeof n);
-      out.colour = sd.colours[f];
+      out.colourAndNode = (sd.nodes[k] << 4) | sd.colours[f];
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, sd.vertexBuffer);
@@ -370,4 +375,45 @@ void UpdateSides(const def_scene& s, SceneDrawCache& c) {
   glBufferData(GL_ARRAY_BUFFER, bytes, sd.vertices.data(), GL_DYNAMIC_DRAW);
   FASTDRAW_STATS.bytesUploaded += bytes;
   sd.builtFor = c.positionsGeneration;
+}
+
+bool UpdateValues(def_scene& s, SceneDrawCache& c) {
+  const ShapeField* f = SceneField(s);
+  if (f == nullptr || f->position.size() != static_cast<size_t>(s.nbrNodes)) return false;
+  ValueCache& v = c.values;
+  if (v.buffer == 0) {
+    glGenBuffers(1, &v.buffer);
+    glGenTextures(1, &v.texture);
+  }
+  if (v.generation != f->generation) {
+    glBindBuffer(GL_TEXTURE_BUFFER, v.buffer);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(f->position.size() * sizeof(float));
+    glBufferData(GL_TEXTURE_BUFFER, bytes, f->position.data(), GL_STREAM_DRAW);
+    FASTDRAW_STATS.bytesUploaded += bytes;
+    v.generation = f->generation;
+  }
+  v.quantity = f->quantity;
+  return true;
+}
+
+const UndeformedCache* UpdateUndeformed(def_scene& s, SceneDrawCache& c) {
+  const UndeformedLines* lines = SceneUndeformed(s);
+  if (lines == nullptr || lines->nodes.empty()) return nullptr;
+  UndeformedCache& u = c.undeformed;
+  if (u.valid && u.serial == s.shape.serial && u.linesGeneration == lines->generation) return &u;
+  if (u.buffer == 0) glGenBuffers(1, &u.buffer);
+  std::vector<float> vertices(3 * lines->nodes.size());
+  const double* ref = s.shape.refPos;
+  for (size_t k = 0; k < lines->nodes.size(); ++k)
+    for (int a = 0; a < 3; ++a) vertices[3 * k + a] = static_cast<float>(ref[3L * lines->nodes[k] + a]);
+  glBindBuffer(GL_ARRAY_BUFFER, u.buffer);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += bytes;
+  u.edgeVertices = static_cast<GLsizei>(2 * lines->edgePairs);
+  u.vertices = static_cast<GLsizei>(lines->nodes.size());
+  u.serial = s.shape.serial;
+  u.linesGeneration = lines->generation;
+  u.valid = true;
+  return &u;
 }

@@ -24,6 +24,7 @@ SavedGLState::SavedGLState() {
   for (int k = 0; k < kTextureUnits; ++k) {
     glActiveTexture(GL_TEXTURE0 + k);
     glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &bufferTextures_[k]);
+    if (k == kUnitMap) glGetIntegerv(GL_TEXTURE_BINDING_1D, &mapTexture_);
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
   blend_ = glIsEnabled(GL_BLEND);
@@ -42,6 +43,7 @@ SavedGLState::~SavedGLState() {
   for (int k = kTextureUnits - 1; k >= 0; --k) {
     glActiveTexture(GL_TEXTURE0 + k);
     glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(bufferTextures_[k]));
+    if (k == kUnitMap) glBindTexture(GL_TEXTURE_1D, static_cast<GLuint>(mapTexture_));
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
   glBindBuffer(GL_TEXTURE_BUFFER, static_cast<GLuint>(textureBuffer_));

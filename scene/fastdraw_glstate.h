@@ -26,6 +26,7 @@ class SavedGLState {
   GLint vertexArray_ = 0, arrayBuffer_ = 0, textureBuffer_ = 0, program_ = 0;
   GLint activeTexture_ = GL_TEXTURE0;
   GLint bufferTextures_[kTextureUnits] = {};  // each unit's buffer texture
+  GLint mapTexture_ = 0;                       // the 1D texture of the colour map's unit
   GLboolean blend_ = GL_FALSE, pointSprite_ = GL_FALSE, programPointSize_ = GL_FALSE;
   GLint blendSrcRgb_ = GL_ONE, blendDstRgb_ = GL_ZERO, blendSrcAlpha_ = GL_ONE, blendDstAlpha_ = GL_ZERO;
   GLint depthFunc_ = GL_LESS;

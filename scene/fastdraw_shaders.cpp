@@ -33,7 +33,15 @@ uniform float uRadius;
 uniform float uPointSize;
 uniform int uCylinder;
 uniform vec4 uFade;  // rgb: the background; a: how much of a pixel a thin shape covers
+// Coloured by displacement (uColoured 1): vColour is the lit white of the
+// material, which the map's colour at vValue tints; vAdd the specular part.
+uniform samplerBuffer uValue;
+uniform int uColoured;
 flat out vec4 vColour;
+flat out vec3 vAdd;
+out float vValue;
+
+float NodeValue(int i) { return uColoured != 0 ? texelFetch(uValue, i).r : 0.0; }
 
 vec3 NodePos(int i) {
   vec3 p = texelFetch(uRef, i).xyz;
@@ -56,8 +64,22 @@ vec4 Lit(vec3 n, vec4 ma, vec4 md, vec4 ms) {
 }
 
 vec4 EdgeColour(int colour, vec3 n) {
-  vec3 c = uColours[colour];
+  vec3 c = uColoured != 0 ? vec3(1.0) : uColours[colour];
   return Lit(n, vec4(0.6 * c, 1.0), vec4(0.4 * c, 1.0), vec4(0.0));
+}
+
+// The specular part alone, added after the map's colour.
+vec3 Specular(vec3 n, vec4 ms) {
+  vec3 l = normalize(uLightPos.xyz);
+  if (uColoured == 0 || dot(n, l) <= 0.0) return vec3(0.0);
+  vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+  return (pow(max(dot(n, h), 0.0), uShininess) * ms * uLightSpe).rgb;
+}
+
+// A node's own material, or the white one the map tints.
+vec4 NodeColour(vec3 n) {
+  if (uColoured == 0) return Lit(n, uMatAmb, uMatDif, uMatSpe);
+  return Lit(n, vec4(0.6, 0.6, 0.6, 1.0), vec4(0.4, 0.4, 0.4, 1.0), vec4(0.0));
 }
 
 const vec4 kOutside = vec4(2.0, 2.0, 2.0, 1.0);
@@ -81,7 +103,10 @@ void main() {
   if (uCylinder == 0) {
     vec3 c = NodePos(element);
     gl_Position = uProjection * (uModelView * vec4(c + uRadius * vertex, 1.0));
-    vColour = Lit(uNormalMatrix * normal, uMatAmb, uMatDif, uMatSpe);
+    vec3 n = uNormalMatrix * normal;
+    vColour = NodeColour(n);
+    vAdd = Specular(n, uMatSpe);
+    vValue = NodeValue(element);
     return;
   }
   int n1 = texelFetch(uEdges, 6 * element).x;
@@ -90,6 +115,8 @@ void main() {
   vec3 p1 = NodePos(n1);
   vec3 d = NodePos(n2) - p1;
   float len = length(d);
+  vAdd = vec3(0.0);
+  vValue = mix(NodeValue(n1), NodeValue(n2), vertex.z);
   if (!(len > 1e-6)) {
     gl_Position = kOutside;
     vColour = vec4(0.0);
@@ -122,8 +149,11 @@ void main() {
   vec4 eye = uModelView * vec4(NodePos(gl_VertexID), 1.0);
   gl_Position = uProjection * (eye + vec4(0.0, 0.0, uRadius, 0.0));
   gl_PointSize = uPointSize;
-  vColour = Lit(vec3(0.0, 0.0, 1.0), uMatAmb, uMatDif, uMatSpe);
-  vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
+  vColour = NodeColour(vec3(0.0, 0.0, 1.0));
+  vAdd = Specular(vec3(0.0, 0.0, 1.0), uMatSpe);
+  vValue = NodeValue(gl_VertexID);
+  // Coloured, the fragment fades the map's colour instead.
+  if (uColoured == 0) vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
 }
 )";
 
@@ -132,6 +162,8 @@ layout(location = 0) in ivec3 aLine;
 void main() {
   vec3 p = NodePos(aLine.x);
   vec3 d = NodePos(aLine.y) - p;
+  vAdd = vec3(0.0);
+  vValue = NodeValue(aLine.x);
   if (!(length(d) > 1e-6)) {
     gl_Position = kOutside;
     vColour = vec4(0.0);
@@ -155,18 +187,27 @@ void main() {
 const char* const kSideMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in int aColour;
+layout(location = 2) in int aColourAndNode;
 void main() {
   gl_Position = uProjection * (uModelView * vec4(aPosition, 1.0));
-  vec3 col = uColours[aColour];
-  vColour = Lit(uNormalMatrix * aNormal, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0),
-                vec4(0.2, 0.2, 0.2, 1.0));
+  int aNode = aColourAndNode >> 4;
+  vec3 col = uColoured != 0 ? vec3(1.0) : uColours[aColourAndNode & 15];
+  vec3 n = uNormalMatrix * aNormal;
+  vColour = Lit(n, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0), vec4(uColoured != 0 ? 0.0 : 0.2));
+  vAdd = Specular(n, vec4(0.2, 0.2, 0.2, 1.0));
+  vValue = NodeValue(aNode);
 }
 )";
 
 const char* const kFragment = R"(
 uniform float uPointSize;
+uniform int uColoured;
+uniform sampler1D uMap;
+uniform vec4 uFade;
+uniform int uFadeColour;
 flat in vec4 vColour;
+flat in vec3 vAdd;
+in float vValue;
 out vec4 fragColour;
 void main() {
 #ifdef ROUND_POINTS
@@ -175,7 +216,14 @@ void main() {
     if (dot(c, c) > 1.0) discard;
   }
 #endif
-  fragColour = vColour;
+  if (uColoured == 0) {
+    fragColour = vColour;
+    return;
+  }
+  // The map's 256 texels, their centres at the ends of 0..1.
+  vec3 c = clamp(texture(uMap, (0.5 + clamp(vValue, 0.0, 1.0) * 255.0) / 256.0).rgb * vColour.rgb + vAdd, 0.0, 1.0);
+  if (uFadeColour != 0) c = mix(uFade.rgb, c, uFade.a);
+  fragColour = vec4(c, vColour.a);
 }
 )";
 
@@ -250,7 +298,13 @@ bool BuildFastProgram(FastProgram which, ProgramInfo& p) {
   p.meshFirst = at("uMeshFirst");
   p.meshCount = at("uMeshCount");
   p.fade = at("uFade");
+  p.value = at("uValue");
+  p.map = at("uMap");
+  p.coloured = at("uColoured");
+  p.fadeColour = at("uFadeColour");
   glUseProgram(p.id);
+  if (p.value >= 0) glUniform1i(p.value, kUnitValue);
+  if (p.map >= 0) glUniform1i(p.map, kUnitMap);
   glUniform1i(p.ref, kUnitRef);
   glUniform1i(p.dre, kUnitDre);
   glUniform1i(p.dim, kUnitDim);

@@ -9,8 +9,10 @@ enum FastProgram { kMeshProgram, kPointProgram, kLineProgram, kSideProgram, kPro
 
 // Texture units of the buffer textures the programs read: the node arrays
 // (positions or a mode's reference, then the mode's real and imaginary
-// parts less the reference), the mesh corners, and the edges' ints.
-enum FastTextureUnit { kUnitRef, kUnitDre, kUnitDim, kUnitMesh, kUnitEdges, kTextureUnits };
+// parts less the reference), the mesh corners, the edges' ints, and for the
+// colour by displacement each node's place on the map and the map itself (a
+// 1D texture).
+enum FastTextureUnit { kUnitRef, kUnitDre, kUnitDim, kUnitMesh, kUnitEdges, kUnitValue, kUnitMap, kTextureUnits };
 constexpr int kNodeArrays = 3;  // the node arrays, units kUnitRef onwards
 
 struct ProgramInfo {
@@ -19,7 +21,7 @@ struct ProgramInfo {
         normalMatrix = -1, lightPos = -1, lightAmb = -1, lightDif = -1, lightSpe = -1,
         globalAmb = -1, shininess = -1, colours = -1, matAmb = -1, matDif = -1, matSpe = -1,
         radius = -1, pointSize = -1, cylinder = -1, mesh = -1, edgeData = -1, meshFirst = -1,
-        meshCount = -1, fade = -1;
+        meshCount = -1, fade = -1, value = -1, map = -1, coloured = -1, fadeColour = -1;
 };
 
 // Compiles and links program `which` in the current context, finds its

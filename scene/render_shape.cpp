@@ -23,9 +23,9 @@ bool ValidNode(const def_scene& s, int i) { return i >= 0 && i < s.nbrNodes; }
 constexpr int kMapTexels = 256;
 float MapCoordinate(float t) { return (0.5f + t * (kMapTexels - 1)) / kMapTexels; }
 
-// The map of the field as a 1D texture of the current context, made again
-// for another map or another context.
-void BindMapTexture(int quantity) {
+}  // namespace
+
+void BindColourMap(int quantity) {
   static GLuint texture = 0;
   static unsigned long context = 0;
   static int madeFor = -1;
@@ -52,6 +52,8 @@ void BindMapTexture(int quantity) {
   glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, kMapTexels, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
   madeFor = key;
 }
+
+namespace {
 
 // The material of an element coloured by the map: the colour table's 60 %
 // ambient and 40 % diffuse of white, which the map's texture then tints.
@@ -186,7 +188,7 @@ bool TraceColoured(def_scene& s) {
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
   glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
   glEnable(GL_TEXTURE_1D);
-  BindMapTexture(f->quantity);
+  BindColourMap(f->quantity);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   if (nodes) ColouredNodes(s, t);
   if (edges) ColouredEdges(s, t);

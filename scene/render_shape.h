@@ -15,3 +15,8 @@ void TraceUndeformed(def_scene& s);
 // Draws the scene's nodes, edges and sides in the colours of its field;
 // false (nothing drawn) when the scene has no field this frame.
 bool TraceColoured(def_scene& s);
+
+// Binds the map of the colour by displacement for `quantity` (a
+// ColourQuantity) as the 1D texture of the active texture unit: 256 texels,
+// value t read at (0.5 + 255 t) / 256. Made once a context and map.
+void BindColourMap(int quantity);

@@ -27,6 +27,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Fields and lines computed so far: their generations.
+unsigned long gGenerations = 0;
+
 std::string& Unit() {
   static std::string unit;
   return unit;
@@ -213,6 +216,7 @@ const ShapeField* SceneField(def_scene& s) {
       c.serial == sh.serial && c.cosT == sh.cosT && c.sinT == sh.sinT && c.factor == sh.factor)
     return &c.field;
   ComputeField(s, c.field);
+  c.field.generation = ++gGenerations;
   c.fieldValid = true;
   c.frame = FRAMES_DRAWN;
   c.quantity = q;
@@ -352,6 +356,7 @@ const UndeformedLines* SceneUndeformed(def_scene& s) {
   for (uint64_t k : outlines)
     if (!std::binary_search(edges.begin(), edges.end(), k))
       l.nodes.insert(l.nodes.end(), {static_cast<int>(k >> 32), static_cast<int>(k & 0xffffffffu)});
+  l.generation = ++gGenerations;
   c.linesValid = true;
   c.edgesFrom = s.edges;
   c.edgesCount = s.nbrEdges;

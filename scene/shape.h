@@ -90,6 +90,7 @@ struct ShapeField {
   std::vector<float> value;     // per node
   std::vector<float> position;  // per node: where its value stands on the map (0 to 1)
   std::vector<float> rgb;       // per node, 3 floats (0 to 1): the map's colour
+  unsigned long generation = 0;  // changes each time the field is computed again
 };
 
 // The field of the frame being drawn (computed once a frame), or null when
@@ -156,6 +157,7 @@ const std::vector<DrawnLabel>& LastLabels();
 struct UndeformedLines {
   std::vector<int> nodes;  // pairs of node numbers
   int edgePairs = 0;       // the first edgePairs pairs are edges
+  unsigned long generation = 0;  // changes each time the lines are found again
 };
 // Null when the scene has no reference shape.
 const UndeformedLines* SceneUndeformed(def_scene& s);

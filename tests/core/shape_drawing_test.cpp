@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -486,6 +487,94 @@ TEST_F(ShapeDrawing, LabelsAreBoundedPerViewAndHostileNamesDrawSafely) {
   EXPECT_LE(LastLabels().size(), static_cast<size_t>(MAX_LABELS));
   ExpectNoOverlap(LastLabels());
   for (const DrawnLabel& l : LastLabels()) EXPECT_NE(l.node, 0);  // an empty name has no label
+}
+
+// A small frame with a complex mode: columns, beams and two sides.
+std::unique_ptr<TestModal> Frame3D() {
+  const std::vector<Vec3> nodes = {{-3, -1, -2}, {1, -1, -2}, {1, 1, -2}, {-3, 1, -2},
+                                   {-3, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-3, 1, 1}};
+  const std::vector<EdgeDef> edges = {{0, 4, 14}, {1, 5, 14}, {2, 6, 14}, {3, 7, 14},
+                                      {4, 5, 2},  {5, 6, 2},  {6, 7, 2},  {7, 4, 2}};
+  const std::vector<SideDef> sides = {{{4, 5, 6, 7}, 9}, {{1, 2, 6, 5}, 7}};
+  TestMode m;
+  for (int i = 0; i < 8; ++i) {
+    const double h = nodes[i].z + 2;  // the top sways, the ground stays
+    m.re.insert(m.re.end(), {0.3 * h, 0.1 * h * (i % 2), 0.05 * h});
+    m.im.insert(m.im.end(), {0.0, 0.25 * h, 0.0});
+  }
+  return std::make_unique<TestModal>(nodes, edges, sides, std::vector<TestMode>{m});
+}
+
+TEST_F(ShapeDrawing, BothWaysOfDrawingGiveTheSameColoursAndUndeformedShape) {
+  auto s = Frame3D();
+  Add_Scene(s.get());
+  _THETA = 0.9f;
+  _PHI = 0.5f;
+  rotation_phi_theta();
+  _LARGEUR = 12.0f;
+  ortho_perspective();
+  SHOWUNDEFORMED = 1;
+  struct Case {
+    const char* what;
+    int quantity, nodes, multi;
+    double nodeRadius, edgeRadius;
+  };
+  // Sizes on screen at which the fast drawing shows full spheres and
+  // cylinders, or points (its coarser shapes differ from the immediate
+  // drawing's with or without colours).
+  const Case cases[] = {
+      {"plain", -1, 1, 0, 0.3, 0.2},
+      {"undeformed only", COLOUR_OFF, 1, 0, 0.3, 0.2},
+      {"magnitude", COLOUR_MAGNITUDE, 1, 0, 0.3, 0.2},
+      {"x, signed", COLOUR_X, 0, 0, 0.3, 0.2},
+      {"phase, small nodes as points", COLOUR_PHASE, 1, 0, 0.04, 0.2},
+      {"y, four views", COLOUR_Y, 1, 1, 0.45, 0.35},
+  };
+  for (const Case& c : cases) {
+    COLOUR_BY = c.quantity < 0 ? COLOUR_OFF : c.quantity;
+    SHOWUNDEFORMED = c.quantity < 0 ? 0 : 1;
+    SHOWNODES = c.nodes;
+    _MULTI = c.multi;
+    SetNodeRadius(c.nodeRadius);
+    SetEdgeRadius(c.edgeRadius);
+    s->LoadImage(7);
+    FASTDRAW = 0;
+    Frame();
+    const std::vector<unsigned char> immediate = pixels_;
+    FASTDRAW = 1;
+    const long drawn = FASTDRAW_STATS.scenesDrawn;
+    Frame();
+    const bool fast = FASTDRAW_STATS.scenesDrawn > drawn;
+    FASTDRAW = gFastDraw;
+    if (!fast) GTEST_SKIP() << "this context does not draw the fast way";
+    int lit = 0, differing = 0;
+    double sum = 0;
+    for (size_t k = 0; k + 3 < pixels_.size(); k += 4) {
+      const bool bgA = (immediate[k] | immediate[k + 1] | immediate[k + 2]) == 0;
+      const bool bgB = (pixels_[k] | pixels_[k + 1] | pixels_[k + 2]) == 0;
+      if (bgA && bgB) continue;
+      ++lit;
+      int worst = 0;
+      for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(immediate[k + ch] - pixels_[k + ch]));
+      sum += worst;
+      differing += worst > 48 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 500) << c.what;
+    EXPECT_LE(differing, lit / 25 + 10) << c.what;
+    EXPECT_LT(sum / std::max(lit, 1), 6.0) << c.what;
+    if (c.quantity == COLOUR_MAGNITUDE || ::testing::Test::HasFailure()) {
+      // Both pictures side by side, for a person to look at.
+      const int w = gl_->width(), h = gl_->height(), W = 2 * w + 4;
+      std::vector<unsigned char> out(static_cast<size_t>(W) * h * 4, 128);
+      for (int y = 0; y < h; ++y) {
+        std::memcpy(&out[static_cast<size_t>(y) * W * 4], &immediate[static_cast<size_t>(y) * w * 4], w * 4);
+        std::memcpy(&out[(static_cast<size_t>(y) * W + w + 4) * 4], &pixels_[static_cast<size_t>(y) * w * 4], w * 4);
+      }
+      for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+      const std::string name = c.quantity == COLOUR_MAGNITUDE ? "shape_both_ways" : std::string("shape_both_ways_") + c.what;
+      EXPECT_TRUE(WritePng(std::string(OV_TEST_OUTPUT_DIR) + "/" + name + ".png", W, h, out.data()));
+    }
+  }
 }
 
 class BigShapeDrawing : public ShapeDrawing {

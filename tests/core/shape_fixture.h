@@ -30,19 +30,19 @@ class TestModal final : public def_modal {
  public:
   std::vector<TestMode> modes;
 
-  TestModal(const std::vector<Vec3>& nodes, const std::vector<EdgeDef>& edges, const std::vector<SideDef>& sides,
-            std::vector<TestMode> m)
+  TestModal(const std::vector<Vec3>& nodeList, const std::vector<EdgeDef>& edgeList,
+            const std::vector<SideDef>& sideList, std::vector<TestMode> m)
       : modes(std::move(m)) {
-    FillScene(*this, nodes, edges, sides);
+    FillScene(*this, nodeList, edgeList, sideList);
     quadric = NewSceneQuadric();
-    const size_t n = 3 * nodes.size();
+    const size_t n = 3 * nodeList.size();
     refPos = new double[n];
     realPos = new double[n];
     imagPos = new double[n];
-    for (size_t i = 0; i < nodes.size(); ++i) {
-      refPos[3 * i] = nodes[i].x;
-      refPos[3 * i + 1] = nodes[i].y;
-      refPos[3 * i + 2] = nodes[i].z;
+    for (size_t i = 0; i < nodeList.size(); ++i) {
+      refPos[3 * i] = nodeList[i].x;
+      refPos[3 * i + 1] = nodeList[i].y;
+      refPos[3 * i + 2] = nodeList[i].z;
     }
     for (size_t j = 0; j < n; ++j) realPos[j] = imagPos[j] = refPos[j];
     if (!modes.empty()) LoadMode(1);

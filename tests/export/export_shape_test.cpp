@@ -114,7 +114,12 @@ TEST_F(ExportShape, AnExportedPictureShowsTheUndeformedShapeTheColoursAndTheLege
   }
   EXPECT_EQ(matching, 9);
 
-  // The same in four views, and in the rainbow, for a person to look at.
+  // Colours alone, the same in four views, and in the rainbow, for a person to look at.
+  SHOWUNDEFORMED = 0;
+  Picture coloured;
+  ASSERT_TRUE(ReadPng(Export("coloured.png", 3), coloured));
+  Keep(coloured, "bracket_mode2_magnitude.png");
+  SHOWUNDEFORMED = 1;
   SetMultiView();
   Picture four;
   ASSERT_TRUE(ReadPng(Export("four.png", 3), four));
