@@ -30,8 +30,8 @@ void SceneDrawCache::Delete() {
   glDeleteBuffers(4, b);
   const GLuint t[3] = {edges.lineTexture, edges.runTexture, values.texture};
   glDeleteTextures(3, t);
-  const GLuint more[2] = {values.buffer, undeformed.buffer};
-  glDeleteBuffers(2, more);
+  const GLuint more[3] = {values.buffer, undeformed.buffer, undeformed.indexBuffer};
+  glDeleteBuffers(3, more);
   Forget();
 }
 
@@ -401,17 +401,27 @@ const UndeformedCache* UpdateUndeformed(def_scene& s, SceneDrawCache& c) {
   if (lines == nullptr || lines->nodes.empty()) return nullptr;
   UndeformedCache& u = c.undeformed;
   if (u.valid && u.serial == s.shape.serial && u.linesGeneration == lines->generation) return &u;
-  if (u.buffer == 0) glGenBuffers(1, &u.buffer);
-  std::vector<float> vertices(3 * lines->nodes.size());
+  if (u.buffer == 0) {
+    glGenBuffers(1, &u.buffer);
+    glGenBuffers(1, &u.indexBuffer);
+  }
+  // Every node once and the lines as pairs of nodes: a node shared by
+  // several lines is transformed once.
   const double* ref = s.shape.refPos;
-  for (size_t k = 0; k < lines->nodes.size(); ++k)
-    for (int a = 0; a < 3; ++a) vertices[3 * k + a] = static_cast<float>(ref[3L * lines->nodes[k] + a]);
+  std::vector<float> positions(3 * static_cast<size_t>(s.nbrNodes));
+  for (size_t j = 0; j < positions.size(); ++j) positions[j] = static_cast<float>(ref[j]);
   glBindBuffer(GL_ARRAY_BUFFER, u.buffer);
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(float));
-  glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STATIC_DRAW);
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes, positions.data(), GL_STATIC_DRAW);
   FASTDRAW_STATS.bytesUploaded += bytes;
-  u.edgeVertices = static_cast<GLsizei>(2 * lines->edgePairs);
-  u.vertices = static_cast<GLsizei>(lines->nodes.size());
+  const std::vector<GLuint> indices(lines->nodes.begin(), lines->nodes.end());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.indexBuffer);
+  bytes = static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indices.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += bytes;
+  const GLsizei edgeVertices = static_cast<GLsizei>(2 * lines->edgePairs);
+  u.edgeVertices = edgeVertices;
+  u.vertices = static_cast<GLsizei>(indices.size());
   u.serial = s.shape.serial;
   u.linesGeneration = lines->generation;
   u.valid = true;

@@ -78,7 +78,8 @@ struct ValueCache {
   int quantity = 0;
 };
 struct UndeformedCache {
-  GLuint buffer = 0;
+  GLuint buffer = 0;       // the reference position of every node
+  GLuint indexBuffer = 0;  // two nodes a line: edges, then outlines
   GLsizei edgeVertices = 0, vertices = 0;
   unsigned serial = 0;  // the shape's serial it was made for
   unsigned long linesGeneration = 0;  // and the lines' generation

@@ -156,7 +156,10 @@ void DrawUndeformed(const UndeformedCache& u) {
   glDisable(GL_BLEND);
   glLineWidth(1.0f);
   glDepthRange(UNDEFORMED_DEPTH_BIAS, 1.0);
+  GLint elements = 0;
+  glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
   glBindBuffer(GL_ARRAY_BUFFER, u.buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.indexBuffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
   const GLsizei piece = 2 * kPiecePrimitives;
@@ -165,10 +168,12 @@ void DrawUndeformed(const UndeformedCache& u) {
     const GLsizei from = part == 0 ? 0 : u.edgeVertices, to = part == 0 ? u.edgeVertices : u.vertices;
     for (GLsizei first = from; first < to; first += piece) {
       const GLsizei count = to - first < piece ? to - first : piece;
-      glDrawArrays(GL_LINES, first, count);
+      glDrawElements(GL_LINES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
       if (count == piece) glFlush();
     }
   }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elements));
   glPopClientAttrib();
   glPopAttrib();
 }

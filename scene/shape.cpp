@@ -146,7 +146,6 @@ void ComputeField(def_scene& s, ShapeField& f) {
   f.quantity = q;
   f.value.resize(static_cast<size_t>(n));
   f.position.resize(static_cast<size_t>(n));
-  f.rgb.resize(3 * static_cast<size_t>(n));
   double frameMax[4] = {0.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < n; ++i) {
     double v = 0.0;
@@ -174,12 +173,9 @@ void ComputeField(def_scene& s, ShapeField& f) {
     f.hi = std::isfinite(top) ? top : 0.0;
     f.lo = q == COLOUR_MAGNITUDE ? 0.0 : -f.hi;
   }
-  const ColourMapShape shape = ShapeOf(q);
   for (int i = 0; i < n; ++i) {
     const double t = FieldPosition(f, f.value[static_cast<size_t>(i)]);
-    const float clamped = static_cast<float>(t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
-    f.position[static_cast<size_t>(i)] = clamped;
-    MapColour(COLOUR_MAP, shape, clamped, &f.rgb[3 * static_cast<size_t>(i)]);
+    f.position[static_cast<size_t>(i)] = static_cast<float>(t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
   }
 }
 
@@ -203,6 +199,11 @@ double FieldPosition(const ShapeField& f, double value) {
   const double span = f.hi - f.lo;
   if (!(span > 0.0)) return f.quantity == COLOUR_MAGNITUDE ? 0.0 : 0.5;
   return (value - f.lo) / span;
+}
+
+void FieldColour(const ShapeField& f, int i, float rgb[3]) {
+  const double t = i >= 0 && static_cast<size_t>(i) < f.position.size() ? f.position[static_cast<size_t>(i)] : 0.0;
+  MapColour(COLOUR_MAP, ShapeOf(f.quantity), t, rgb);
 }
 
 const ShapeField* SceneField(def_scene& s) {

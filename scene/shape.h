@@ -37,7 +37,8 @@
 // displacement to drawing, the largest displacement. Below, what the drawing
 // and the shell read from it:
 //   NodeDisplacement    the displacement of a node now, in the file's units.
-//   SceneField          the value and colour of every node in the frame drawn.
+//   SceneField          the value and place on the map of every node in the
+//                       frame drawn (FieldColour: a node's colour).
 //   CurrentLegend       what the legend shows (values, title, unit, place).
 //   ReportNode, NodeReportText   a node's name, position, displacement and,
 //                       for a mode, amplitude and phase per direction.
@@ -89,7 +90,6 @@ struct ShapeField {
   double lo = 0.0, hi = 0.0;  // the range the map spans (lo = -hi for components, -180..180 for phase)
   std::vector<float> value;     // per node
   std::vector<float> position;  // per node: where its value stands on the map (0 to 1)
-  std::vector<float> rgb;       // per node, 3 floats (0 to 1): the map's colour
   unsigned long generation = 0;  // changes each time the field is computed again
 };
 
@@ -100,6 +100,8 @@ const ShapeField* SceneField(def_scene& s);
 
 // Where the map places a value of the field (0 to 1).
 double FieldPosition(const ShapeField& f, double value);
+// The map's colour of node i of the field (RGB, 0 to 1).
+void FieldColour(const ShapeField& f, int i, float rgb[3]);
 
 struct Legend {
   int quantity = COLOUR_OFF;
