@@ -11,7 +11,9 @@
 //   COLOUR_BY       COLOUR_OFF, or what colours the nodes, edges and sides:
 //                   COLOUR_MAGNITUDE |d|, COLOUR_X / _Y / _Z the signed
 //                   component (diverging map), COLOUR_PHASE the phase of a
-//                   complex mode (cyclic map, -180 to 180 degrees).
+//                   complex mode (cyclic map, -180 to 180 degrees): at each
+//                   node the phase of its largest complex component,
+//                   atan2(imag - ref, real - ref), as the file gives it.
 //   COLOUR_MAP      MAP_UNIFORM (viridis, cool to warm, a constant-lightness
 //                   circle: scene/colour_maps.h) or MAP_RAINBOW.
 //   COLOUR_RANGE    RANGE_CYCLE: the colours span the largest value over a
@@ -21,9 +23,11 @@
 //                   still while it plays; RANGE_FRAME: over the frame shown.
 //   SHOWLABELS      1: node names beside the nodes (scene/text.h), only those
 //                   in view, front nodes first, none over another, at most
-//                   MAX_LABELS a view.
+//                   MAX_LABELS a view (four times that in the four-view layout).
 //   SetLengthUnit   the unit the legend names ("mm"), empty for none.
 //   The deformation's scale: scene/deformation.h.
+// Save image, Save animation and --export draw with the settings in force:
+// they reach a picture when set before it is drawn.
 //
 // Colour and lighting: the map's colour c takes the place of the colour
 // table's entry in each element's own material (0.6 c ambient, 0.4 c
