@@ -476,8 +476,8 @@ TEST_F(ShapeDrawing, APickedNodeIsRingedInEveryView) {
 TEST_F(ShapeDrawing, LabelsAreBoundedPerViewAndHostileNamesDrawSafely) {
   if (!TextReady()) GTEST_SKIP() << "no font";
   auto s = Grid(60, 30, 0.32);
-  const char* names[] = {"", "\xff\xfe\x80", "\xe2\x82", std::string(43, 'W').c_str()};
-  for (int i = 0; i < 4; ++i) std::snprintf(s->nodes[i].name, sizeof s->nodes[i].name, "%s", names[i]);
+  const std::string names[] = {"", "\xff\xfe\x80", "\xe2\x82", std::string(43, 'W')};
+  for (int i = 0; i < 4; ++i) std::snprintf(s->nodes[i].name, sizeof s->nodes[i].name, "%s", names[i].c_str());
   std::memset(s->nodes[5].name, 'Z', sizeof s->nodes[5].name);  // no NUL at all
   for (int i = 6; i < s->nbrNodes; ++i) std::snprintf(s->nodes[i].name, sizeof s->nodes[i].name, "%d", i % 10);
   Add_Scene(s.get());
