@@ -152,6 +152,30 @@ TEST_F(ExportShape, TheLegendHoldsStillOverEveryImageOfAnExportedAnimation) {
   EXPECT_GT(DifferingPixels(gif.frames[0], gif.frames[6]), 500);
 }
 
+TEST_F(ExportShape, TheBuildingsRecordedAnimationWithItsNodeNames) {
+  ExportRequest r;
+  r.model.kind = ModelKind::Animation;
+  r.model.geometry = std::string(OV_EXAMPLES_DIR) + "/building.vol";
+  r.path = (dir_ / "building.png").string();
+  r.width = 700;
+  r.height = 409;
+  r.firstImage = 120;
+  FILE* err = std::tmpfile();
+  ASSERT_TRUE(RunExport(r, "oscivista", err));
+  Picture plain;
+  ASSERT_TRUE(ReadPng(r.path, plain));
+  SHOWLABELS = 1;
+  SHOWUNDEFORMED = 1;
+  COLOUR_BY = COLOUR_MAGNITUDE;
+  SetLengthUnit("m");
+  ASSERT_TRUE(RunExport(r, "oscivista", err));
+  std::fclose(err);
+  Picture labelled;
+  ASSERT_TRUE(ReadPng(r.path, labelled));
+  Keep(labelled, "building_image120_labels_undeformed_magnitude.png");
+  EXPECT_GT(DifferingPixels(plain, labelled), 5000);
+}
+
 TEST_F(ExportShape, TheScaleChangesTheExportedMotion) {
   Picture one, ten;
   ASSERT_TRUE(ReadPng(Export("x1.png", 0), one));
