@@ -69,8 +69,11 @@ bool FastTrace(def_scene& s) {
     // hidden wherever the model covers it, thin blended lines included.
     if (undeformed) {
       saved.RestoreSwitches();
+      // Its buffers are made with the fast drawing's vertex array bound, and
+      // drawn with none of the programs' arrays.
+      const UndeformedCache* u = UpdateUndeformed(s, c);
       glBindVertexArray(0);
-      if (const UndeformedCache* u = UpdateUndeformed(s, c)) DrawUndeformed(*u);
+      if (u != nullptr) DrawUndeformed(*u);
     }
   }
   glFlush();

@@ -12,6 +12,8 @@
 #include "scene/fastdraw.h"
 #include "scene/fastdraw_context.h"
 #include "scene/render.h"
+#include "scene/deformation.h"
+#include "scene/render_shape.h"
 #include "scene/shape.h"
 
 void SceneDrawCache::Forget() {
@@ -406,20 +408,42 @@ const UndeformedCache* UpdateUndeformed(def_scene& s, SceneDrawCache& c) {
     glGenBuffers(1, &u.indexBuffer);
   }
   // Every node once and the lines as pairs of nodes: a node shared by
-  // several lines is transformed once.
+  // several lines is transformed once. The reference shape does not move: a
+  // chain of its lines (a row of a mesh) is drawn as the fewest lines within
+  // UNDEFORMED_TOLERANCE of the model's size of its every node.
   const double* ref = s.shape.refPos;
   std::vector<float> positions(3 * static_cast<size_t>(s.nbrNodes));
-  for (size_t j = 0; j < positions.size(); ++j) positions[j] = static_cast<float>(ref[j]);
+  std::vector<def_node> at(static_cast<size_t>(s.nbrNodes));
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    def_node& n = at[static_cast<size_t>(i)];
+    n.x = ref[3L * i], n.y = ref[3L * i + 1], n.z = ref[3L * i + 2];
+    for (int a = 0; a < 3; ++a) positions[3 * static_cast<size_t>(i) + a] = static_cast<float>(ref[3L * i + a]);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, u.buffer);
   GLsizeiptr bytes = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
   glBufferData(GL_ARRAY_BUFFER, bytes, positions.data(), GL_STATIC_DRAW);
   FASTDRAW_STATS.bytesUploaded += bytes;
-  const std::vector<GLuint> indices(lines->nodes.begin(), lines->nodes.end());
+  std::vector<int> segments;
+  segments.reserve(lines->nodes.size() / 2 * 3);
+  for (size_t k = 0; k + 1 < lines->nodes.size(); k += 2)
+    segments.insert(segments.end(),
+                    {lines->nodes[k], lines->nodes[k + 1], static_cast<int>(k / 2) < lines->edgePairs ? 0 : 1});
+  std::vector<int> simplified;
+  SimplifiedEdgeLines(segments, at.data(), s.nbrNodes, UNDEFORMED_TOLERANCE * SceneDiagonal(s), simplified);
+  std::vector<GLuint> indices;
+  indices.reserve(simplified.size());
+  GLsizei edgeVertices = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    for (size_t k = 0; k + 2 < simplified.size(); k += 3) {
+      if (simplified[k + 2] != kind) continue;
+      indices.push_back(static_cast<GLuint>(simplified[k]));
+      indices.push_back(static_cast<GLuint>(simplified[k + 1]));
+      if (kind == 0) edgeVertices += 2;
+    }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.indexBuffer);
   bytes = static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint));
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indices.data(), GL_STATIC_DRAW);
   FASTDRAW_STATS.bytesUploaded += bytes;
-  const GLsizei edgeVertices = static_cast<GLsizei>(2 * lines->edgePairs);
   u.edgeVertices = edgeVertices;
   u.vertices = static_cast<GLsizei>(indices.size());
   u.serial = s.shape.serial;

@@ -7,6 +7,10 @@ class def_scene;
 // The undeformed lines are drawn with the depth range starting here, so
 // that they stay behind the model wherever it covers its reference shape.
 constexpr double UNDEFORMED_DEPTH_BIAS = 2e-4;
+// The fast drawing draws a chain of undeformed lines as the fewest lines
+// that pass within this share of the model's diagonal of its every node
+// (0.1 pixel for a model 500 pixels across).
+constexpr double UNDEFORMED_TOLERANCE = 2e-4;
 
 // Draws the reference shape's edges and side outlines when SHOWUNDEFORMED is
 // on and the scene has one.
