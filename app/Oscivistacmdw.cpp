@@ -2,7 +2,6 @@
 // animation clock and the File/Options workflows that open, close and save.
 #include "app/Oscivistacmdw.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -50,8 +49,9 @@ struct StateTrace {
     if (!vDebugOn(0x0420)) return;
     const def_scene* model = s2 ? static_cast<def_scene*>(s2) : s3 ? static_cast<def_scene*>(s3)
                                                                   : static_cast<def_scene*>(s4);
-    const int image = model ? model->GetCurImage() : 0;
     const int count = model ? model->GetNbrImages() : 0;
+    // A mode's counter grows while it plays: the image within its period.
+    const int image = model ? ImageInPeriod(model->GetCurImage(), count) : 0;
     const int kind = s2 ? 1 : model ? 2 : 0;
     if (model == lastModel && kind == lastKind && image == lastImage && count == lastCount &&
         _ANIME == lastAnime)
@@ -112,6 +112,7 @@ myCmdWindow::myCmdWindow(const char* name, int width, int height)
   SetValue(CMD_SHOW_NODES, 0, Value);
   SetValue(CMD_SHOW_SIDES, 1, Value);
   SetValue(CMD_SHOW_EDGES, 1, Value);
+  ShowModeCommands();
 }
 
 myCmdWindow::~myCmdWindow() {
@@ -187,6 +188,15 @@ void myCmdWindow::AfterModelChange() {
     SetString(CMD_STATUS, "No application yet");
   }
   ShowInfo(true);
+  ShowModeCommands();
+}
+
+// "Load mode..." and "Modes..." choose among the modes of the open modal
+// model: greyed while there is none to choose.
+void myCmdWindow::ShowModeCommands() {
+  const int modes = openModel.HasModes() ? 1 : 0;
+  SetValue(CMD_LOAD_MODE, modes, Sensitive);
+  SetValue(CMD_MODES, modes, Sensitive);
 }
 
 void myCmdWindow::OpenCommand(ModelKind kind) {
@@ -201,11 +211,11 @@ void myCmdWindow::OpenCommand(ModelKind kind) {
       !GeometryAccepted(files))
     return;
   // The modal file's selection starts on the geometry file and on the
-  // filter chosen for it.
+  // filter chosen for it. Cancel there is a change of mind: nothing opens.
   if (universal) {
     Notice("Now choose the uff modal file");
     files.modal = files.geometry;
-    if (!ChooseFile("Open modal file", files.modal, filterUniversal, filterIndex)) files.modal.clear();
+    if (!ChooseFile("Open modal file", files.modal, filterUniversal, filterIndex)) return;
   }
   OpenFiles(files);
 }
@@ -237,8 +247,12 @@ void myCmdWindow::OpenFiles(const ModelFiles& files) {
 // Loads mode n of the open modal model, as "Load mode..." does after its question.
 void myCmdWindow::LoadModeNumber(long n) {
   const ModeResult r = openModel.LoadMode(n);
-  for (const char* text : r.notices) Notice(text);
-  if (r.loaded()) GLRenderScene();
+  for (const std::string& text : r.notices) Notice(text.c_str());
+  if (r.loaded()) {
+    GLRenderScene();
+    // The new mode starts at its first image.
+    SetValue(CMD_PROGRESS, 0, Value);
+  }
   SetString(CMD_STATUS, openModel.ModeText().c_str());
   ShowInfo();
 }
@@ -284,36 +298,30 @@ void myCmdWindow::ModesCommand() {
   LoadModeNumber(modes[(size_t)selected].number);
 }
 
-// True when both paths name the same existing file.
-static bool SameFile(const char* a, const char* b) {
-  if (strcmp(a, b) == 0) return true;
-  struct stat sa, sb;
-  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+// The second status field names the file the view went to; a long name
+// is cut in its middle so that the field shows its start and its end.
+static std::string SavedText(const std::string& file) {
+  static const size_t kFieldChars = 24;  // what the field shows whole
+  const std::string lead = "saved to ";
+  std::string name = BaseName(file);
+  const size_t room = kFieldChars - lead.size();
+  if (name.size() > room) name = name.substr(0, room - 10) + "..." + name.substr(name.size() - 7);
+  return lead + name;
 }
 
 void myCmdWindow::SaveConfig() {
-  const std::string& model = openModel.Path();
-  if (model.empty()) {
+  if (openModel.Path().empty()) {
     Notice("You must have opened an animation");
     return;
   }
-  const size_t len = model.size();
-  std::string name = model;
-  // A path too short to carry an extension, or one whose configuration name
-  // would be the model file itself (a model named *.cfg), is never written.
-  bool ok = len >= 3;
-  if (ok) {
-    name.replace(len - 3, 3, "cfg");
-    if (SameFile(name.c_str(), model.c_str())) ok = false;
-    const std::string modal = openModel.ModalFile();
-    if (!modal.empty() && SameFile(name.c_str(), modal.c_str())) ok = false;
-  }
-  if (!ok || Sauve_Config(name.c_str()) != CONFIG_SAVED) {
+  // A path too short to carry an extension, or one whose view file would
+  // be the model file itself (a model named *.cfg), is never written.
+  const std::string name = openModel.ViewFile();
+  if (name.empty() || Sauve_Config(name.c_str()) != CONFIG_SAVED) {
     Notice("Was not able to save configuration file");
     return;
   }
-  SetString(CMD_STATUS_INFO, ("view saved to " + BaseName(name)).c_str());
+  SetString(CMD_STATUS_INFO, SavedText(name).c_str());
 }
 
 void myCmdWindow::CloseCommand() {
@@ -339,13 +347,14 @@ void myCmdWindow::ExitCommand() {
 void myCmdWindow::ClockTick() {
   canvasPane->TimerAnimate();
   if (def_scene* s = openModel.Scene()) {
-    if (s->GetNbrImages() > 1) {
-      const long long p =
-          ((long long)s->GetCurImage() * 100 - 100) / ((long long)s->GetNbrImages() - 1);
-      // The slider shows 0 to 100; other values leave it where it is.
-      if (p >= 0 && p <= 100) SetValue(CMD_PROGRESS, (int)p, Value);
-    }
-    if (LOOP == 0 && s->GetCurImage() == s->GetNbrImages()) {
+    const int n = s->GetNbrImages();
+    // A mode's counter goes on past its last image while the motion
+    // repeats: the slider and the end of the play follow the image within
+    // the period, as an animation's own counter does.
+    const int image = ImageInPeriod(s->GetCurImage(), n);
+    if (n > 1 && image >= 1) SetValue(CMD_PROGRESS, (int)((image * 100LL - 100) / (n - 1)), Value);
+    // Without images nothing moves: the play ends at once, loop or not.
+    if ((LOOP == 0 && image == n) || n == 0) {
       stop_anime();
       SetValue(CMD_START_STOP, 0, Value);
     }
@@ -468,7 +477,9 @@ void myCmdWindow::WindowCommand(int id, int val, CmdType cType) {
       stop_anime();
       if (def_scene* s = openModel.Scene()) {
         const long long n = s->GetNbrImages();
-        if (n > 2) s->LoadImage((int)((long long)val * (n - 1) / 100 + 1));
+        // A mode keeps the image asked for as its counter (its LoadImage
+        // would count the last image as image 0), so that the slider stays.
+        if (n > 2) ReturnToImage(*s, (int)((long long)val * (n - 1) / 100 + 1), !openModel.IsAnimation());
       }
       GLRenderScene();
       SetValue(CMD_START_STOP, 0, Value);

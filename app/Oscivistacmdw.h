@@ -58,6 +58,7 @@ class myCmdWindow : public vCmdWindow {
   bool ChooseFile(const char* caption, std::string& path, const char* const* filter,
                   int& filterIndex);
   void AfterModelChange();
+  void ShowModeCommands();
   void ShowInfo(bool force = false);
   void LoadModeNumber(long n);
   void ModesCommand();

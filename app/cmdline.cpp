@@ -193,7 +193,8 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
     }
     const bool takesValue = name == "--modal" || name == "--mode" || name == "--export" || name == "--size" ||
                             name == "--view" || name == "--images";
-    const bool flag = name == "--help" || name == "--version" || name == "--animation" || name == "--modes";
+    const bool flag = name == "--help" || name == "--version" || name == "--animation" || name == "--modes" ||
+                      name == "--verbose";
     if (!takesValue && !flag) {
       error = "unknown option '" + name + "'";
       return false;
@@ -217,6 +218,8 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
       animation = true;
     } else if (name == "--modes") {
       modes = true;
+    } else if (name == "--verbose") {
+      out.verbose = true;
     } else if (name == "--modal") {
       if (value.empty()) {
         error = "option '--modal' needs a file name";
@@ -266,8 +269,9 @@ bool ParseCommandLine(int argc, char** argv, ParseStage stage, CommandLine& out,
   }
   out.kind = animation ? CommandLine::AnimationKind : (modes ? CommandLine::ModesKind : CommandLine::DefaultKind);
   const bool exporting = !out.exportPath.empty();
-  if (!exporting && (sizeGiven || viewGiven || imagesGiven)) {
-    error = std::string(sizeGiven ? "--size" : (viewGiven ? "--view" : "--images")) + " goes with --export";
+  if (!exporting && (sizeGiven || viewGiven || imagesGiven || out.verbose)) {
+    error = std::string(sizeGiven ? "--size" : viewGiven ? "--view" : imagesGiven ? "--images" : "--verbose") +
+            " goes with --export";
     return false;
   }
   if (exporting) {
@@ -336,7 +340,7 @@ std::string UsageText(const char* program) {
   const std::string p = program ? program : "oscivista";
   const std::string pad(p.size(), ' ');
   return "Usage: " + p + " [toolkit options] [view.cfg] [MODEL [--modal FILE] [--mode N] [--animation | --modes]]\n"
-         "       " + p + " --export OUT.png|OUT.gif [--size WxH] [--view VIEW] [--images A-B]\n"
+         "       " + p + " --export OUT.png|OUT.gif [--size WxH] [--view VIEW] [--images A-B] [--verbose]\n"
          "       " + pad + "          [view.cfg] MODEL [--modal FILE] [--mode N] [--animation | --modes]\n"
          "       " + p + " --help | --version\n"
          "\n"
@@ -356,7 +360,10 @@ std::string UsageText(const char* program) {
          "  --view VIEW      x+, x-, y+, y-, z+, z-: along an axis; start: the start view;\n"
          "                   four: the four-view layout (default: the model's own view\n"
          "                   file, else the view centred on the model)\n"
-         "  --images A-B     images A to B (a .png shows image A)\n"
+         "  --images A-B     images A to B (a .png shows image A), each one the\n"
+         "                   recorded animation holds\n"
+         "  --verbose        print the readers' progress lines as the window does (an\n"
+         "                   export prints nothing but what went wrong otherwise)\n"
          "  --help           print this help and exit\n"
          "  --version        print the program's name and version and exit\n"
          "\n"
@@ -390,5 +397,6 @@ ExportRequest ExportRequestOf(const CommandLine& cl) {
   r.view = cl.view;
   r.firstImage = cl.firstImage;
   r.lastImage = cl.lastImage;
+  r.verbose = cl.verbose;
   return r;
 }

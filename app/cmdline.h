@@ -24,6 +24,7 @@ struct CommandLine {
   std::string view;      // --view: x+ x- y+ y- z+ z- start four; empty when not given
   int firstImage = 0;    // --images A-B; 0 when not given
   int lastImage = 0;
+  bool verbose = false;  // --verbose: the export prints the readers' progress lines too
 };
 
 enum ModelFileType { NotAModel, VolModel, UniversalModel };

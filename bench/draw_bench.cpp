@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "offscreen_gl.h"
+#include "picture_png.h"
 #include "readers/uff.h"
 #include "scene/fastdraw.h"
 #include "scene/marker.h"
@@ -385,6 +386,62 @@ void BM_UffOpenToFirstFrame(benchmark::State& state) {
   }
 }
 
+// The 10,000-node building's nodes alone in its own view (nodes about 2
+// pixels in radius), against the floor of drawing them as spheres: a bare
+// loop of 10 x 10 gluSphere calls at the same nodes, lit with the nodes'
+// material. With DRAW_BENCH_PICTURES naming a folder, the frame is written
+// there drawn both ways.
+void BM_NodesAlone(benchmark::State& state) {
+  if (!Context(state)) return;
+  def_scene* s = BuildingOf(10000);
+  Show(s);
+  SetShowNodesOn();
+  SetShowEdgesOff();
+  SetShowSidesOff();
+  for (auto _ : state) {
+    GLRenderScene();
+    glFinish();
+  }
+  state.counters["level"] = FASTDRAW_STATS.nodeLevel;
+  state.counters["radius px"] = NodeRadius * _GLOB_W / _LARGEUR;
+  // The frame both ways, for a person to compare, when asked for.
+  if (const char* dir = std::getenv("DRAW_BENCH_PICTURES")) {
+    for (int fast : {1, 0}) {
+      FASTDRAW = fast;
+      GLRenderScene();
+      std::vector<unsigned char> rgba = gGL->readPixels();
+      for (size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;
+      const std::string path = std::string(dir) + (fast ? "/building-nodes-fast.png" : "/building-nodes-immediate.png");
+      if (!WritePng(path, kWidth, kHeight, rgba.data())) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    }
+    FASTDRAW = 1;
+  }
+  SetShowEdgesOn();
+  SetShowSidesOn();
+}
+
+void BM_SphereLoop(benchmark::State& state) {
+  if (!Context(state)) return;
+  def_scene* s = BuildingOf(10000);
+  Show(s);
+  static const float kMaterial[4] = {0.2f, 0.2f, 0.6f, 1.0f};
+  static const float kSpecular[4] = {0.4f, 0.4f, 0.4f, 0.0f};
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kMaterial);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kMaterial);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
+    for (int i = 0; i < s->nbrNodes; ++i) {
+      const def_node& n = s->nodes[i];
+      glPushMatrix();
+      glTranslatef(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+      gluSphere(s->quadric, NodeRadius, 10, 10);
+      glPopMatrix();
+    }
+    glFinish();
+  }
+}
+
 // The 1,000-node building with nodes shown: one view against the four-view layout.
 void BM_DrawOneView(benchmark::State& state) {
   if (!Context(state)) return;
@@ -432,6 +489,8 @@ CPU_BENCH(BM_ModeShape)->Arg(3)->MinTime(1.0);
 CPU_BENCH(BM_ModeShape)->Arg(0)->Iterations(2);
 CPU_BENCH(BM_UffRead)->Iterations(3);
 CPU_BENCH(BM_UffOpenToFirstFrame)->Iterations(3);
+CPU_BENCH(BM_NodesAlone)->MinTime(1.0);
+CPU_BENCH(BM_SphereLoop)->Iterations(4);
 CPU_BENCH(BM_DrawOneView)->MinTime(1.0);
 CPU_BENCH(BM_DrawFourViews)->MinTime(1.0);
 
@@ -504,6 +563,8 @@ int main(int argc, char** argv) {
   reporter.Add({"BM_Fast/10000/min_time:1.000/process_time", "BM_Floor/10000/min_time:1.000/process_time", 3.0, true});
   reporter.Add({"BM_Fast/100000/min_time:1.000/process_time", "BM_Floor/100000/min_time:1.000/process_time", 3.0, true});
   reporter.Add({"BM_UffOpenToFirstFrame/iterations:3/process_time", "BM_UffRead/iterations:3/process_time", 2.0, true});
+  reporter.Add({"BM_NodesAlone/min_time:1.000/process_time", "BM_SphereLoop/iterations:4/process_time", 0.1, true});
+  reporter.Add({"BM_Fast/10000/min_time:1.000/process_time", "BM_SphereLoop/iterations:4/process_time", 0.07, true});
   reporter.Add({"BM_DrawFourViews/min_time:1.000/process_time", "BM_DrawOneView/min_time:1.000/process_time", 4.0, true});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

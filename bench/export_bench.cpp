@@ -1,8 +1,9 @@
 // Exporting one period of a building mode to an animated GIF against
 // drawing the same frames offscreen: reading the frames back, choosing their
-// colours and encoding them should at most double the work (ratio <= 2).
-// Both sides draw the same 700 x 409 frames of examples/building.vol, mode 1;
-// CPU time of the whole process (Mesa draws on threads of its own).
+// colours and encoding them should add at most half the drawing's work
+// (ratio <= 1.5); the reading back alone is shown beside it. Both sides draw
+// the same 700 x 409 frames of examples/building.vol, mode 1; CPU time of the
+// whole process (Mesa draws on threads of its own).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -119,6 +120,21 @@ void BM_ExportPeriodToGif(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPeriodToGif)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The frames read back and handed on, no file written.
+void BM_ReadPeriod(benchmark::State& state) {
+  ExportSetup* s = Setup(state);
+  if (s == nullptr) return;
+  long frames = 0;
+  for (auto _ : state) {
+    if (!RecordFrames(*s->model, s->images, kWidth, kHeight, [&](const Picture&) { return ++frames > 0; })) {
+      state.SkipWithError("a frame could not be read back");
+      return;
+    }
+  }
+  state.counters["frames"] = static_cast<double>(s->images.size());
+}
+BENCHMARK(BM_ReadPeriod)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // Prints, after the runs, the export's CPU time over the drawing's beside its target.
 class ExportRatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -135,11 +151,19 @@ class ExportRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     const char* a = "BM_ExportPeriodToGif";
     const char* b = "BM_DrawPeriod";
+    const char* c = "BM_ReadPeriod";
     if (cpu_.count(a) && cpu_.count(b) && cpu_[b] > 0 && real_[b] > 0) {
+      const double r = cpu_[a] / cpu_[b];
       char line[256];
       std::snprintf(line, sizeof line,
-                    "\nRatio (same run): %s / %s = %.2f CPU time (target <= 2.00), %.2f real time\n", a, b,
-                    cpu_[a] / cpu_[b], real_[a] / real_[b]);
+                    "\nRatio (same run): %s / %s = %.2f CPU time (target <= 1.50) %s, %.2f real time\n", a, b, r,
+                    r <= 1.5 ? "met" : "MISSED", real_[a] / real_[b]);
+      GetOutputStream() << line;
+    }
+    if (cpu_.count(c) && cpu_.count(b) && cpu_[b] > 0 && real_[b] > 0) {
+      char line[256];
+      std::snprintf(line, sizeof line, "                  %s / %s = %.2f CPU time (for information), %.2f real time\n",
+                    c, b, cpu_[c] / cpu_[b], real_[c] / real_[b]);
       GetOutputStream() << line;
     }
   }

@@ -2,6 +2,8 @@
 #include "export/export_run.h"
 
 #include <cctype>
+#include <iostream>
+#include <streambuf>
 #include <new>
 #include <string>
 #include <vector>
@@ -66,6 +68,28 @@ void ApplyView(const std::string& v) {
   else if (v == "four") SetMultiView();
 }
 
+// Readers print progress lines on standard output as they read (the
+// window's terminal shows them); an export prints only what went wrong,
+// unless asked to be verbose. While it lives, standard output's stream
+// writes go nowhere.
+class QuietOutput {
+ public:
+  explicit QuietOutput(bool quiet) : saved_(quiet ? std::cout.rdbuf(&nowhere_) : nullptr) {}
+  ~QuietOutput() {
+    if (saved_ != nullptr) std::cout.rdbuf(saved_);
+  }
+  QuietOutput(const QuietOutput&) = delete;
+  QuietOutput& operator=(const QuietOutput&) = delete;
+
+ private:
+  struct Nowhere : std::streambuf {
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  };
+  Nowhere nowhere_;
+  std::streambuf* saved_;
+};
+
 class Failure {
  public:
   Failure(const char* program, FILE* err) : program_(program), err_(err) {}
@@ -102,25 +126,31 @@ bool RunExport(const ExportRequest& request, const char* program, FILE* err) {
   if (!request.config.empty() && Lecture_Config(request.config.c_str()) != CONFIG_APPLIED)
     return fail(request.config + ": cannot read this view configuration file");
 
-  const OpenResult opened = scenes.model.Open(files);
+  OpenResult opened;
+  ModeResult moded;
+  {
+    QuietOutput quiet(!request.verbose);
+    opened = scenes.model.Open(files);
+    if (!opened.problem && request.mode > 0) moded = scenes.model.LoadMode(request.mode);
+  }
   if (opened.problem)
     return fail(opened.problemFile.empty() ? OneLine(opened.problem)
                                            : opened.problemFile + ": " + OneLine(opened.problem));
   def_scene* model = scenes.model.Scene();
   const bool modal = !scenes.model.IsAnimation();
-
-  if (request.mode > 0) {
-    const ModeResult r = scenes.model.LoadMode(request.mode);
-    if (!r.loaded()) return fail("mode " + std::to_string(request.mode) + ": " + OneLine(r.problem));
-  }
+  if (request.mode > 0 && !moded.loaded())
+    return fail("mode " + std::to_string(request.mode) + ": " + OneLine(moded.problem.c_str()));
   if (!request.view.empty()) ApplyView(request.view);
 
   const int count = model->GetNbrImages();
+  if (gif && count == 0) return fail(files.geometry + ": geometry only, no mode to animate");
   std::vector<int> images;
   if (request.firstImage > 0) {
-    if (!modal && request.firstImage > count)
-      return fail("image " + std::to_string(request.firstImage) + " is past the last image (" +
-                  std::to_string(count) + ")");
+    // Every image asked for is one the animation holds (a mode's go on
+    // periodically): a range past the end is refused, not cut short.
+    const int past = request.firstImage > count ? request.firstImage : request.lastImage;
+    if (!modal && past > count)
+      return fail("image " + std::to_string(past) + " is past the last image (" + std::to_string(count) + ")");
     images = ImageRange(modal, request.firstImage, gif ? request.lastImage : request.firstImage, count);
   } else if (gif) {
     images = AnimationImages(modal, model->GetCurImage(), count, _N_SKIP_IMAGE);

@@ -29,6 +29,7 @@ struct ExportRequest {
   std::string view;    // x+ x- y+ y- z+ z- start four; empty: the model's own
   int firstImage = 0;  // images A to B (a PNG shows A); 0: as opened, a GIF one period or to the end
   int lastImage = 0;
+  bool verbose = false;  // the readers' progress lines on standard output, as the window prints them
 };
 
 // Opens the model of `request` as the File menu would, sets the view, draws

@@ -32,9 +32,12 @@ std::vector<int> ImageRange(bool modal, int first, int last, int imageCount);
 
 // Loads each image of `images` into `model` (the scene list is drawn with
 // the current camera), draws the frame, reads it back and hands it to
-// `sink`, which returns false to stop. `drawn`, when given, is called after
-// each frame with its number and the total. Returns false when a frame could
-// not be read or the sink stopped.
+// `sink`, which returns false to stop. Frames are read back one frame behind
+// the drawing (through pixel buffers, where the context has them): a frame
+// is handed on once the next one is drawn, so the back buffer may already
+// hold the next frame when the sink or `drawn` runs. `drawn`, when given, is
+// called after each frame handed on with its number and the total. Returns
+// false when a frame could not be read or the sink stopped.
 bool RecordFrames(def_scene& model, const std::vector<int>& images, int width, int height,
                   const std::function<bool(const Picture&)>& sink,
                   const std::function<void(int, int)>& drawn = nullptr);

@@ -2,10 +2,14 @@
 // Each frame gets its own palette: its exact colours when it has at most 256,
 // else a palette chosen by libimagequant with dithering, so that lit surfaces
 // keep their shading instead of banding. Only the part of a frame that
-// changed since the previous one is stored.
+// changed since the previous one is stored, its unchanged pixels left
+// transparent; the colours of one frame are kept for the next while they
+// suffice (the exact table grows, a chosen palette serves again while the
+// frame holds no colour it was not chosen for).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,7 @@ struct GifFileType;
 
 class GifWriter {
  public:
-  GifWriter() = default;
+  GifWriter();
   // A file not closed with Close is removed.
   ~GifWriter();
   GifWriter(const GifWriter&) = delete;
@@ -31,6 +35,8 @@ class GifWriter {
   int frames() const { return frames_; }
 
  private:
+  struct Colours;  // what is kept from frame to frame (gif_file.cpp)
+
   bool Fail(std::string& why, const char* what);
   static int Write(GifFileType* gif, const unsigned char* data, int length);
 
@@ -41,6 +47,7 @@ class GifWriter {
   int frames_ = 0;
   Picture previous_;
   std::vector<uint8_t> indices_;
+  std::unique_ptr<Colours> colours_;
 };
 
 // The palette of a part of a picture and each pixel's index into it.

@@ -9,6 +9,7 @@ const char kNoMemory[] = "Memory allocation problems";
 const char kNoConfig[] = "Configuration (cfg) file not found or not conform";
 const char kBadGeometry[] = "Image (vol) file not found or corrupted";
 const char kInconsistentFlags[] = "Inconsistency between real\n and complex mode flags";
+const char kInvalidModeNumber[] = "Invalid mode number";
 
 // A geometry file (.vol) with its companion: each notice with the statuses
 // that give it, in the order the notices are shown. The last one given that
@@ -48,7 +49,7 @@ struct ModeText {
   bool notice;
 };
 const ModeText kModeTexts[] = {
-    {MODE_NOT_FOUND, "Invalid mode number", true},
+    {MODE_NOT_FOUND, kInvalidModeNumber, true},
     {MODE_UNREADABLE, "Problem in vmo file", true},
     {MODE_INCONSISTENT, kInconsistentFlags, false},
 };
@@ -109,5 +110,14 @@ const char* LoadModeProblem(int result) {
     if (m.result == result) return m.text;
   return kModeNotLoaded;
 }
+
+std::string ModeRangeText(int count) {
+  const std::string text = kInvalidModeNumber;
+  if (count < 1) return text + ": the file holds no mode";
+  if (count == 1) return text + ": the file holds mode 1 only";
+  return text + ": choose 1 to " + std::to_string(count);
+}
+
+const char* ViewFileNotice() { return kNoConfig; }
 
 const char* NoMemoryText() { return kNoMemory; }

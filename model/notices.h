@@ -3,6 +3,7 @@
 // takes its notice boxes and --export its one-line reports.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/open_model.h"
@@ -20,6 +21,11 @@ const char* AllocationNotice(ModelKind kind);
 // The notices of a LoadMode result, and why the mode did not load (null once loaded).
 std::vector<const char*> LoadModeNotices(int result);
 const char* LoadModeProblem(int result);
+// A mode number that names no mode of a file holding modes 1 to `count`:
+// the notice of a number that names no mode, then the range to choose from.
+std::string ModeRangeText(int count);
+// A view file beside the model that is there but not a view file.
+const char* ViewFileNotice();
 
 // Memory ran out.
 const char* NoMemoryText();

@@ -69,9 +69,11 @@ struct OpenResult {
 
 struct ModeResult {
   int result = -1;  // LoadModeResult; -1 when no modal model is open
-  std::vector<const char*> notices;  // what the window tells, one box each
-  const char* problem = nullptr;     // why the mode did not load, for a one-line report
+  std::vector<std::string> notices;  // what the window tells, one box each
+  std::string problem;               // why the mode did not load, for a one-line report (empty once loaded)
   bool loaded() const { return result == MODE_LOADED; }
+  // The number named no mode of the file: nothing was read, the mode shown stays.
+  bool outOfRange = false;
 };
 
 class OpenModel {
@@ -84,17 +86,27 @@ class OpenModel {
   OpenModel& operator=(const OpenModel&) = delete;
 
   // The notice that refuses the geometry file before anything else is
-  // asked or read (a universal geometry file that cannot be opened), or null.
+  // asked or read, or null: a universal geometry file that cannot be
+  // opened, or that holds no nodes (dataset 15 or 2411) or no lines
+  // (dataset 82 or 2412), as a text file given a universal name.
   static const char* GeometryRefusal(const ModelFiles& files);
 
   // Reads the model. When the reader's status leaves a model, the open one
   // is closed and the new one takes its place (installed, for the shown
-  // model); otherwise everything stays as it was.
+  // model); otherwise everything stays as it was, the view included (a
+  // geometry file's reader applies the view file beside it before its
+  // companion is found missing). A companion that is missing or faulty
+  // (.van, .vmo, a universal modal file that cannot be opened) leaves no
+  // model; a universal modal file that opens but holds no mode gives the
+  // geometry at rest ("geometry only"). A shown universal model takes the
+  // view file beside it (ViewFileOf) as a .vol model does.
   OpenResult Open(const ModelFiles& files);
   // Destroys the model and forgets its path and mode; the scene list no
   // longer holds it. Nothing else changes (marker, view).
   void Close();
-  // Loads mode n of a modal model (n beyond an int is taken as the nearest int).
+  // Loads mode n of a modal model. A number that names no mode of the file
+  // (below 1 or past its last mode) is refused before anything is read,
+  // and the mode shown stays; the texts then give the range.
   ModeResult LoadMode(long n);
 
   bool IsOpen() const { return Scene() != nullptr; }
@@ -106,10 +118,18 @@ class OpenModel {
   // The universal file its modes were read from (a universal model's only).
   std::string ModalFile() const;
 
-  // Mode shown (0: none) and the modes its file holds, counted on the first
-  // request after the opening (0 without a modal model).
+  // Mode shown (0: none) and the modes its file holds (the number of its
+  // last mode), counted on the first request after the opening (0 without
+  // a modal model).
   int ModeShown() const { return modeShown_; }
   int ModeCount() const;
+  // A modal model whose file holds a mode: there is a mode to choose.
+  bool HasModes() const { return Modal() != nullptr && ModeCount() > 0; }
+  // A universal model opened from a modal file that holds no mode.
+  bool GeometryOnly() const { return *uff_ != nullptr && modalReadable_ && ModeCount() == 0; }
+  // Where Save Config writes the view and a universal opening reads it
+  // (ViewFileOf the open model's files); empty without a model.
+  std::string ViewFile() const;
 
   // The first status field right after the opening: the image count of an
   // animation, else the mode text.
@@ -139,9 +159,22 @@ class OpenModel {
   def_uff* ownUff_ = nullptr;
   std::string ownPath_;
   int modeShown_ = 0;
+  // The universal model's modal file could be opened (it may hold no mode).
+  bool modalReadable_ = false;
   mutable int modeCount_ = -1;  // -1: not counted yet
 };
 
 // Brings the marker back to unit size (its xMax is its scale factor):
 // before it is fitted to a model, and when the model is closed.
 void MarkerToUnitSize();
+
+// The view configuration file of a model: its geometry file's path with the
+// last three characters replaced by "cfg" (x.vol, x.unv and x.uff give
+// x.cfg). Empty when none can be formed: a path shorter than three
+// characters, or a name that would be the geometry or the modal file itself.
+std::string ViewFileOf(const ModelFiles& files);
+
+// The image a scene shows within its period of `count` images: an
+// animation's image as it is, a mode's growing counter brought back to 1 ...
+// count (0 stays 0: nothing played since the mode was loaded).
+int ImageInPeriod(int image, int count);

@@ -1,8 +1,9 @@
 // Fast drawing of model scenes: node data in buffer textures, edges in a
 // buffer built once, sides in buffers written when positions change, one
 // sphere and one cylinder mesh repeated per element and chosen by size on
-// screen (points and lines when small), lighting done in the shaders the way
-// the fixed pipeline does it, and mode shapes moved by the vertex shader.
+// screen (spheres drawn in screen space and lines when small), lighting done
+// in the shaders the way the fixed pipeline does it, and mode shapes moved by
+// the vertex shader.
 // This file draws one scene: its cache brought up to date, then one pass per
 // kind of element, with the caller's GL state saved around it all.
 #define GL_GLEXT_PROTOTYPES 1

@@ -1,6 +1,7 @@
 // Fast drawing of model scenes: geometry kept in GL buffers, one sphere and
-// one cylinder mesh repeated for every node and edge by the vertex shader,
-// sizes on screen choosing the detail, and mode shapes moved by the vertex
+// one cylinder mesh repeated for every node and edge by the vertex shader
+// (small nodes drawn as spheres in screen space instead), sizes on screen
+// choosing the detail, and mode shapes moved by the vertex
 // shader. Used when the context offers OpenGL 3.3; otherwise scenes keep the
 // immediate-mode drawing.
 #pragma once
@@ -21,7 +22,7 @@ struct FastDrawStats {
   long positionUploads = 0;  // uploads of every node position
   long modeUploads = 0;      // uploads of a mode's reference, real and imaginary parts
   long topologyUploads = 0;  // edge and side buffers built
-  int nodeLevel = -1;        // nodes: 0 round points, 1 coarse spheres, 2 full spheres
+  int nodeLevel = -1;        // nodes: 0 spheres drawn in screen space, 2 spheres as meshes
   int edgeLevel = -1;        // edges: 0 lines, 1 coarse cylinders, 2 full cylinders
   long edgeLines = -1;       // lines or cylinders drawn for the edges (a straight run of edges is one)
   int modalShader = 0;       // 1: the positions came from the mode in the shader

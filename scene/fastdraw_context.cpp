@@ -121,8 +121,7 @@ bool FastContextReady() {
     if (!BuildFastProgram(static_cast<FastProgram>(k), gContext.programs[k])) return false;
 
   std::vector<MeshVertex> meshes;
-  gContext.sphereFull = AddSphere(meshes, 10, 10);
-  gContext.sphereCoarse = AddSphere(meshes, 6, 4);
+  gContext.sphereFull = AddSphere(meshes, kSphereSlices, kSphereStacks);
   gContext.cylinderFull = AddCylinder(meshes, 8);
   gContext.cylinderCoarse = AddCylinder(meshes, 4);
   // Four floats a texel: vertex and normal padded.

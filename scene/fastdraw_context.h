@@ -22,7 +22,7 @@ struct FastDrawContext {
   GLuint vao = 0;
   GLuint meshBuffer = 0, meshTexture = 0;  // vertex and normal of every mesh corner
   GLuint unitBuffer = 0;                   // one vec4 that keeps an array enabled
-  Mesh sphereFull, sphereCoarse, cylinderFull, cylinderCoarse;
+  Mesh sphereFull, cylinderFull, cylinderCoarse;
   GLint maxTexels = 0;  // the longest buffer texture: nodes beyond it are not drawn this way
 };
 

@@ -6,9 +6,11 @@
 namespace {
 
 // Sizes on screen (radius in pixels) below which a coarser shape is drawn.
-// Points and lines as wide as the shape they stand for.
-constexpr float kNodePointBelow = 1.5f;   // round point of the sphere's size
-constexpr float kNodeCoarseBelow = 3.0f;  // 6 x 4 sphere
+// Lines as wide as the cylinders they stand for. Spheres drawn in screen
+// space show the mesh's own picture (a texel of the sphere table is at most
+// an eighth of a pixel below 16 pixels) and cost a few times less than the
+// meshes up to that size; larger ones are few on screen.
+constexpr float kNodeScreenBelow = 16.0f;  // sphere drawn in screen space
 constexpr float kEdgeLineBelow = 3.0f;    // line of the cylinder's width
 constexpr float kEdgeCoarseBelow = 4.5f;  // 4-sided cylinder
 
@@ -16,8 +18,7 @@ constexpr float kEdgeCoarseBelow = 4.5f;  // 4-sided cylinder
 
 NodeLevel NodeLevelFor(float radiusPixels) {
   const float r = std::fabs(radiusPixels);
-  if (r < kNodePointBelow) return kNodePoint;
-  return r < kNodeCoarseBelow ? kNodeCoarseSphere : kNodeFullSphere;
+  return r < kNodeScreenBelow ? kNodeScreenSphere : kNodeFullSphere;
 }
 
 EdgeLevel EdgeLevelFor(float radiusPixels) {

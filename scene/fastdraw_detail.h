@@ -1,6 +1,7 @@
 // Level of detail of the fast drawing: how large a node or edge is on screen
 // and, from that, which shape stands for it (meshes when large, coarser
-// meshes for a few pixels, points and lines below that).
+// meshes for a few pixels, lines below that; nodes as spheres drawn in
+// screen space until their facets would show).
 #pragma once
 
 #include <GL/gl.h>
@@ -8,7 +9,7 @@
 #include "scene/scene.h"
 
 // The values are those FastDrawStats reports.
-enum NodeLevel { kNodePoint = 0, kNodeCoarseSphere = 1, kNodeFullSphere = 2 };
+enum NodeLevel { kNodeScreenSphere = 0, kNodeFullSphere = 2 };
 enum EdgeLevel { kEdgeLine = 0, kEdgeCoarseCylinder = 1, kEdgeFullCylinder = 2 };
 
 // From the radius on screen in pixels (its size, whatever its sign).

@@ -24,6 +24,7 @@ SavedGLState::SavedGLState() {
   for (int k = 0; k < kTextureUnits; ++k) {
     glActiveTexture(GL_TEXTURE0 + k);
     glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &bufferTextures_[k]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures2d_[k]);
     if (k == kUnitMap) glGetIntegerv(GL_TEXTURE_BINDING_1D, &mapTexture_);
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
@@ -34,8 +35,13 @@ SavedGLState::SavedGLState() {
   glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha_);
   glGetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
   glGetFloatv(GL_LINE_WIDTH, &lineWidth_);
-  pointSprite_ = glIsEnabled(GL_POINT_SPRITE);
-  programPointSize_ = glIsEnabled(GL_PROGRAM_POINT_SIZE);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer_);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer_);
+  glGetIntegerv(GL_VIEWPORT, viewport_);
+  depthTest_ = glIsEnabled(GL_DEPTH_TEST);
+  scissorTest_ = glIsEnabled(GL_SCISSOR_TEST);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask_);
 }
 
 SavedGLState::~SavedGLState() {
@@ -43,6 +49,7 @@ SavedGLState::~SavedGLState() {
   for (int k = kTextureUnits - 1; k >= 0; --k) {
     glActiveTexture(GL_TEXTURE0 + k);
     glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(bufferTextures_[k]));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures2d_[k]));
     if (k == kUnitMap) glBindTexture(GL_TEXTURE_1D, static_cast<GLuint>(mapTexture_));
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
@@ -51,6 +58,13 @@ SavedGLState::~SavedGLState() {
   // comes back with it.
   glBindVertexArray(static_cast<GLuint>(vertexArray_));
   glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer_));
+  glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  SetEnabled(GL_DEPTH_TEST, depthTest_);
+  SetEnabled(GL_SCISSOR_TEST, scissorTest_);
+  glDepthMask(depthMask_);
+  glColorMask(colourMask_[0], colourMask_[1], colourMask_[2], colourMask_[3]);
   RestoreSwitches();
 }
 
@@ -60,6 +74,4 @@ void SavedGLState::RestoreSwitches() const {
                       static_cast<GLenum>(blendSrcAlpha_), static_cast<GLenum>(blendDstAlpha_));
   glDepthFunc(static_cast<GLenum>(depthFunc_));
   glLineWidth(lineWidth_);
-  SetEnabled(GL_POINT_SPRITE, pointSprite_);
-  SetEnabled(GL_PROGRAM_POINT_SIZE, programPointSize_);
 }

@@ -1,6 +1,7 @@
 // The GL state the fast drawing changes, saved in one place and put back in
-// one place: the caller's bindings, blending, depth function, line width and
-// point switches are as it left them once the drawing is done.
+// one place: the caller's bindings (framebuffers and textures included),
+// viewport, blending, depth and colour switches and line width are as it
+// left them once the drawing is done.
 #pragma once
 
 #include <GL/gl.h>
@@ -17,17 +18,21 @@ class SavedGLState {
   SavedGLState(const SavedGLState&) = delete;
   SavedGLState& operator=(const SavedGLState&) = delete;
 
-  // Puts back the caller's blending, depth function, line width and point
-  // switches now (a pass that changed them for itself leaves the next pass
-  // the caller's).
+  // Puts back the caller's blending, depth function and line width now (a
+  // pass that changed them for itself leaves the next pass the caller's).
   void RestoreSwitches() const;
 
  private:
   GLint vertexArray_ = 0, arrayBuffer_ = 0, textureBuffer_ = 0, program_ = 0;
   GLint activeTexture_ = GL_TEXTURE0;
   GLint bufferTextures_[kTextureUnits] = {};  // each unit's buffer texture
+  GLint textures2d_[kTextureUnits] = {};      // and 2D texture
   GLint mapTexture_ = 0;                       // the 1D texture of the colour map's unit
-  GLboolean blend_ = GL_FALSE, pointSprite_ = GL_FALSE, programPointSize_ = GL_FALSE;
+  GLint drawFramebuffer_ = 0, readFramebuffer_ = 0;
+  GLint viewport_[4] = {0, 0, 0, 0};
+  GLboolean depthTest_ = GL_TRUE, depthMask_ = GL_TRUE, scissorTest_ = GL_FALSE;
+  GLboolean colourMask_[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  GLboolean blend_ = GL_FALSE;
   GLint blendSrcRgb_ = GL_ONE, blendDstRgb_ = GL_ZERO, blendSrcAlpha_ = GL_ONE, blendDstAlpha_ = GL_ZERO;
   GLint depthFunc_ = GL_LESS;
   GLfloat lineWidth_ = 1.0f;

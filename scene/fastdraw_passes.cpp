@@ -1,4 +1,5 @@
-// The fast drawing's passes: nodes as spheres or round points, edges as
+// The fast drawing's passes: nodes as spheres (meshes, or drawn in screen
+// space when small), edges as
 // cylinders or lines, sides as lit triangles; the uniforms they share and
 // large draws cut into pieces.
 #define GL_GLEXT_PROTOTYPES 1
@@ -12,6 +13,7 @@
 #include "scene/fastdraw.h"
 #include "scene/fastdraw_context.h"
 #include "scene/fastdraw_detail.h"
+#include "scene/fastdraw_spheres.h"
 #include "scene/render.h"
 #include "scene/render_shape.h"
 #include "scene/shape.h"
@@ -32,6 +34,7 @@ const ProgramInfo& UseProgram(FastProgram which, const PassView& v) {
   glUniformMatrix4fv(p.modelView, 1, GL_FALSE, v.modelView);
   glUniformMatrix4fv(p.projection, 1, GL_FALSE, v.projection);
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, v.normalMatrix);
+  glUniform4fv(p.viewport, 1, v.viewport);
   glUniform2f(p.modal, v.modal[0], v.modal[1]);
   GLfloat l[4];
   glGetLightfv(GL_LIGHT0, GL_POSITION, l);
@@ -54,7 +57,6 @@ const ProgramInfo& UseProgram(FastProgram which, const PassView& v) {
   glUniform4fv(p.matDif, 1, diffuse);
   glUniform4fv(p.matSpe, 1, specular);
   glUniform1i(p.coloured, v.coloured);
-  glUniform1i(p.fadeColour, 0);
   return p;
 }
 
@@ -122,6 +124,7 @@ PassView CurrentView(const def_scene& s, const float modal[2]) {
   glGetFloatv(GL_PROJECTION_MATRIX, v.projection);
   glGetIntegerv(GL_VIEWPORT, vp);
   NormalMatrix(v.modelView, v.normalMatrix);
+  for (int k = 0; k < 4; ++k) v.viewport[k] = static_cast<float>(vp[k]);
   v.modal[0] = modal[0];
   v.modal[1] = modal[1];
   v.pixelsPerUnit = PixelsPerUnit(s, v.modelView, v.projection, vp);
@@ -180,27 +183,25 @@ void DrawUndeformed(const UndeformedCache& u) {
 
 void DrawNodes(const PassView& v, int nodeCount, const SceneDrawCache& c) {
   const float r = static_cast<float>(NodeRadius) * v.pixelsPerUnit;
-  const float rabs = std::fabs(r);
-  const NodeLevel level = NodeLevelFor(r);
-  if (level == kNodePoint) {
-    const ProgramInfo& p = UseProgram(kPointProgram, v);
-    glUniform1f(p.pointSize, 2.0f * rabs < 1.0f ? 1.0f : 2.0f * rabs);
+  NodeLevel level = NodeLevelFor(r);
+  if (level == kNodeScreenSphere && !BindSphereTable(v)) level = kNodeFullSphere;
+  const bool drawn = c.nodes.content != NodeCache::kNothing;
+  const FastDrawContext& ctx = FastContext();
+  if (level == kNodeScreenSphere) {
+    const ProgramInfo& p = UseProgram(kSphereProgram, v);
     glUniform1f(p.radius, static_cast<float>(std::fabs(NodeRadius)) * ModelViewScale(v.modelView));
-    // A sphere smaller than the pixel it falls in shows as a share of it.
-    SetFade(p, std::fmin(1.0f, 3.14159265f * rabs * rabs));
-    glUniform1i(p.fadeColour, v.coloured);
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glEnable(GL_POINT_SPRITE);  // gl_PointCoord in a compatibility context
-    glBindBuffer(GL_ARRAY_BUFFER, c.nodes.buffers[0]);
+    SetFade(p, 1.0f);
+    // Six corners a node: two triangles.
+    glBindBuffer(GL_ARRAY_BUFFER, ctx.unitBuffer);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-    DrawInPieces(GL_POINTS, 1, c.nodes.content == NodeCache::kNothing ? 0 : nodeCount);
+    glVertexAttribDivisor(0, 1);
+    DrawInPieces(GL_TRIANGLES, 3, drawn ? 6 * nodeCount : 0);
   } else {
-    const FastDrawContext& ctx = FastContext();
     const ProgramInfo& p = UseProgram(kMeshProgram, v);
     glUniform1i(p.cylinder, 0);
     glUniform1f(p.radius, static_cast<float>(NodeRadius));
-    MeshDraw(p, level == kNodeCoarseSphere ? ctx.sphereCoarse : ctx.sphereFull, nodeCount);
+    MeshDraw(p, ctx.sphereFull, nodeCount);
   }
   DisableAttributes();
   FASTDRAW_STATS.nodeLevel = level;

@@ -14,6 +14,7 @@
 struct PassView {
   float modelView[16];
   float projection[16];
+  float viewport[4];
   float normalMatrix[9];  // the inverse transpose of the model-view's 3 x 3 part
   float modal[2];
   float pixelsPerUnit;  // at the scene's nearest point

@@ -1,6 +1,8 @@
 // GLSL sources of the fast drawing and the programs built from them. The
 // vertex shaders light a vertex the way the fixed pipeline does (one
-// directional light, infinite viewer) so that both drawings agree.
+// directional light, infinite viewer) so that both drawings agree; nodes
+// drawn in screen space take the same lighting, per pixel, from the sphere
+// table.
 #define GL_GLEXT_PROTOTYPES 1
 #include "scene/fastdraw_shaders.h"
 
@@ -11,11 +13,9 @@
 
 namespace {
 
-const char* const kCommon = R"(
-uniform samplerBuffer uRef;
-uniform samplerBuffer uDre;
-uniform samplerBuffer uDim;
-uniform vec2 uModal;
+// The light, the materials and the colour table: what every stage that
+// lights something reads.
+const char* const kLighting = R"(
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
@@ -30,25 +30,14 @@ uniform vec4 uMatAmb;
 uniform vec4 uMatDif;
 uniform vec4 uMatSpe;
 uniform float uRadius;
-uniform float uPointSize;
-uniform int uCylinder;
 uniform vec4 uFade;  // rgb: the background; a: how much of a pixel a thin shape covers
-// Coloured by displacement (uColoured 1): vColour is the lit white of the
-// material, which the map's colour at vValue tints; vAdd the specular part.
-uniform samplerBuffer uValue;
+// Coloured by displacement (uColoured 1): the map's colour at each node's
+// place on it takes the place of the colour table's (uMap: the map's 256
+// texels, their centres at the ends of 0..1).
 uniform int uColoured;
-flat out vec4 vColour;
-flat out vec3 vAdd;
-out float vValue;
+uniform sampler1D uMap;
 
-float NodeValue(int i) { return uColoured != 0 ? texelFetch(uValue, i).r : 0.0; }
-
-vec3 NodePos(int i) {
-  vec3 p = texelFetch(uRef, i).xyz;
-  if (uModal != vec2(0.0))
-    p += uModal.x * texelFetch(uDre, i).xyz + uModal.y * texelFetch(uDim, i).xyz;
-  return p;
-}
+float MapCoordinate(float t) { return (0.5 + clamp(t, 0.0, 1.0) * 255.0) / 256.0; }
 
 // One directional light, infinite viewer, as the fixed pipeline lights a vertex.
 vec4 Lit(vec3 n, vec4 ma, vec4 md, vec4 ms) {
@@ -62,6 +51,31 @@ vec4 Lit(vec3 n, vec4 ma, vec4 md, vec4 ms) {
   }
   return vec4(clamp(c.rgb, 0.0, 1.0), md.a);
 }
+)";
+
+// What the vertex stages share: the node arrays, moved by the mode's
+// factors when a mode is drawn.
+const char* const kVertexCommon = R"(
+uniform samplerBuffer uRef;
+uniform samplerBuffer uDre;
+uniform samplerBuffer uDim;
+uniform vec2 uModal;
+uniform int uCylinder;
+uniform samplerBuffer uValue;
+flat out vec4 vColour;
+// Coloured: vColour is the lit white of the material, which the map's colour
+// at vValue tints in the fragment stage; vAdd the specular part, added after.
+flat out vec3 vAdd;
+out float vValue;
+
+float NodeValue(int i) { return uColoured != 0 ? texelFetch(uValue, i).r : 0.0; }
+
+vec3 NodePos(int i) {
+  vec3 p = texelFetch(uRef, i).xyz;
+  if (uModal != vec2(0.0))
+    p += uModal.x * texelFetch(uDre, i).xyz + uModal.y * texelFetch(uDim, i).xyz;
+  return p;
+}
 
 vec4 EdgeColour(int colour, vec3 n) {
   vec3 c = uColoured != 0 ? vec3(1.0) : uColours[colour];
@@ -74,12 +88,6 @@ vec3 Specular(vec3 n, vec4 ms) {
   if (uColoured == 0 || dot(n, l) <= 0.0) return vec3(0.0);
   vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
   return (pow(max(dot(n, h), 0.0), uShininess) * ms * uLightSpe).rgb;
-}
-
-// A node's own material, or the white one the map tints.
-vec4 NodeColour(vec3 n) {
-  if (uColoured == 0) return Lit(n, uMatAmb, uMatDif, uMatSpe);
-  return Lit(n, vec4(0.6, 0.6, 0.6, 1.0), vec4(0.4, 0.4, 0.4, 1.0), vec4(0.0));
 }
 
 const vec4 kOutside = vec4(2.0, 2.0, 2.0, 1.0);
@@ -104,7 +112,10 @@ void main() {
     vec3 c = NodePos(element);
     gl_Position = uProjection * (uModelView * vec4(c + uRadius * vertex, 1.0));
     vec3 n = uNormalMatrix * normal;
-    vColour = NodeColour(n);
+    if (uColoured != 0)
+      vColour = Lit(n, vec4(0.6, 0.6, 0.6, 1.0), vec4(0.4, 0.4, 0.4, 1.0), vec4(0.0));
+    else
+      vColour = Lit(n, uMatAmb, uMatDif, uMatSpe);
     vAdd = Specular(n, uMatSpe);
     vValue = NodeValue(element);
     return;
@@ -142,18 +153,78 @@ void main() {
 }
 )";
 
-const char* const kPointMain = R"(
-layout(location = 0) in vec4 aRef;
+// Nodes small on screen: one square a node, as large as the sphere, on which
+// the fragment stage shows the picture of one sphere drawn for the view (the
+// sphere table: see kTableMain).
+const char* const kSphereMain = R"(
+layout(location = 0) in vec4 aUnused;
+uniform vec4 uViewport;
+flat out vec2 vCentrePx;   // window coordinates of the centre
+flat out vec2 vRadiusPx;   // the radius in pixels across and up
+flat out float vEyeZ;      // the centre's depth in eye space
+flat out float vCover;     // below 1: the share of its one pixel a sphere smaller than a pixel covers
+flat out vec4 vMatAmb;
+flat out vec4 vMatDif;
+
+// A node's material: the same for every node, or coloured by displacement
+// the map's colour at the node's place on it (60 % ambient, 40 % diffuse).
+void NodeMaterial(int node, out vec4 ambient, out vec4 diffuse) {
+  if (uColoured != 0) {
+    vec3 c = textureLod(uMap, MapCoordinate(NodeValue(node)), 0.0).rgb;
+    ambient = vec4(0.6 * c, 1.0);
+    diffuse = vec4(0.4 * c, 1.0);
+    return;
+  }
+  ambient = uMatAmb;
+  diffuse = uMatDif;
+}
+
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
 void main() {
-  // At the depth of the sphere's front (uRadius: its radius in eye units).
-  vec4 eye = uModelView * vec4(NodePos(gl_VertexID), 1.0);
-  gl_Position = uProjection * (eye + vec4(0.0, 0.0, uRadius, 0.0));
-  gl_PointSize = uPointSize;
-  vColour = NodeColour(vec3(0.0, 0.0, 1.0));
-  vAdd = Specular(vec3(0.0, 0.0, 1.0), uMatSpe);
-  vValue = NodeValue(gl_VertexID);
-  // Coloured, the fragment fades the map's colour instead.
-  if (uColoured == 0) vColour.rgb = mix(uFade.rgb, vColour.rgb, uFade.a);
+  int node = gl_VertexID / 6;
+  vec2 corner = kCorners[gl_VertexID - 6 * node];
+  vec4 eye = uModelView * vec4(NodePos(node), 1.0);
+  vec4 clip = uProjection * eye;
+  float w = abs(clip.w) > 1e-30 ? clip.w : 1e-30;
+  vec2 halfView = 0.5 * uViewport.zw;
+  vRadiusPx = uRadius * vec2(abs(uProjection[0][0]), abs(uProjection[1][1])) * halfView / abs(w);
+  vCentrePx = uViewport.xy + (clip.xy / w + 1.0) * halfView;
+  vEyeZ = eye.z;
+  float r = max(vRadiusPx.x, vRadiusPx.y);
+  vCover = r < 0.5 ? 3.14159265 * r * r : 1.0;
+  NodeMaterial(node, vMatAmb, vMatDif);
+  vColour = vec4(0.0);
+  // Every pixel whose centre the sphere covers; at least the pixel of its centre.
+  vec2 reach = max(vRadiusPx, vec2(0.5)) + 0.01;
+  gl_Position = clip + vec4(corner * reach / halfView * w, 0.0, 0.0);
+}
+)";
+
+// The sphere table: the sphere mesh of radius 1 turned as the view turns
+// it, drawn flat on the table's square, its facets keeping for each texel
+// the share of diffuse and specular light they take (the material is the
+// node's, applied when the table is read), the depth of the mesh towards
+// the viewer in radii, and whether the mesh covers the texel at all.
+const char* const kTableMain = R"(
+layout(location = 0) in vec4 aUnused;
+uniform samplerBuffer uMesh;
+uniform int uMeshFirst;
+uniform mat3 uTurn;  // the model-view's turn, without its scale
+flat out vec2 vLight;
+out float vDepth;
+void main() {
+  int corner = uMeshFirst + gl_VertexID;
+  vec3 p = uTurn * texelFetch(uMesh, 2 * corner).xyz;
+  vec3 n = uNormalMatrix * texelFetch(uMesh, 2 * corner + 1).xyz;
+  gl_Position = vec4(p.xy, -p.z, 1.0);
+  vDepth = p.z;
+  // Lit() in parts: what the diffuse and the specular terms are multiplied by.
+  vec3 l = normalize(uLightPos.xyz);
+  float ndl = dot(n, l);
+  vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+  vLight = ndl > 0.0 ? vec2(ndl, pow(max(dot(n, h), 0.0), uShininess)) : vec2(0.0);
+  vColour = vec4(0.0);
 }
 )";
 
@@ -187,44 +258,74 @@ void main() {
 const char* const kSideMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in int aColourAndNode;
+layout(location = 2) in int aColourAndNode;  // the colour index in the low 4 bits, the node above
 void main() {
   gl_Position = uProjection * (uModelView * vec4(aPosition, 1.0));
-  int aNode = aColourAndNode >> 4;
   vec3 col = uColoured != 0 ? vec3(1.0) : uColours[aColourAndNode & 15];
   vec3 n = uNormalMatrix * aNormal;
-  vColour = Lit(n, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0), vec4(uColoured != 0 ? 0.0 : 0.2));
+  vColour = Lit(n, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0), uColoured != 0 ? vec4(0.0) : vec4(0.2, 0.2, 0.2, 1.0));
   vAdd = Specular(n, vec4(0.2, 0.2, 0.2, 1.0));
-  vValue = NodeValue(aNode);
+  vValue = NodeValue(aColourAndNode >> 4);
 }
 )";
 
 const char* const kFragment = R"(
-uniform float uPointSize;
-uniform int uColoured;
-uniform sampler1D uMap;
-uniform vec4 uFade;
-uniform int uFadeColour;
 flat in vec4 vColour;
 flat in vec3 vAdd;
 in float vValue;
 out vec4 fragColour;
 void main() {
-#ifdef ROUND_POINTS
-  if (uPointSize > 2.0) {
-    vec2 c = gl_PointCoord * 2.0 - 1.0;
-    if (dot(c, c) > 1.0) discard;
-  }
-#endif
   if (uColoured == 0) {
     fragColour = vColour;
     return;
   }
-  // The map's 256 texels, their centres at the ends of 0..1.
-  vec3 c = clamp(texture(uMap, (0.5 + clamp(vValue, 0.0, 1.0) * 255.0) / 256.0).rgb * vColour.rgb + vAdd, 0.0, 1.0);
-  if (uFadeColour != 0) c = mix(uFade.rgb, c, uFade.a);
-  fragColour = vec4(c, vColour.a);
+  vec3 c = texture(uMap, MapCoordinate(vValue)).rgb * vColour.rgb + vAdd;
+  fragColour = vec4(clamp(c, 0.0, 1.0), vColour.a);
 }
+)";
+
+// A node's pixel from the sphere table: the texel under the pixel's centre
+// lit with the node's material as Lit() lights it, at the depth of the mesh
+// there. A sphere smaller than a pixel shows in the pixel of its centre
+// only, faded towards the background by the share of the pixel it covers.
+const char* const kSphereFragment = R"(
+uniform sampler2D uSphereTable;
+flat in vec2 vCentrePx;
+flat in vec2 vRadiusPx;
+flat in float vEyeZ;
+flat in float vCover;
+flat in vec4 vMatAmb;
+flat in vec4 vMatDif;
+out vec4 fragColour;
+void main() {
+  vec2 at = (gl_FragCoord.xy - vCentrePx) / vRadiusPx;
+  if (vCover < 1.0) {
+    if (vCover <= 0.0 || floor(gl_FragCoord.xy) != floor(vCentrePx)) discard;
+    at = vec2(0.0);
+  }
+  // A pixel centre on the outline's very top, bottom or side (a view along an
+  // axis puts it there) falls on the mesh's edge: left out, as the mesh
+  // drawn at the pixel's size leaves it out.
+  if (abs(at.x) > 0.999 || abs(at.y) > 0.999) discard;
+  vec4 t = texture(uSphereTable, 0.5 * at + 0.5);
+  if (t.a < 0.5) discard;
+  vec3 c = vMatAmb.rgb * uGlobalAmb.rgb + vMatAmb.rgb * uLightAmb.rgb;
+  c += t.r * vMatDif.rgb * uLightDif.rgb;
+  c += t.g * uMatSpe.rgb * uLightSpe.rgb;
+  c = clamp(c, 0.0, 1.0);
+  if (vCover < 1.0) c = mix(uFade.rgb, c, vCover);
+  fragColour = vec4(c, vMatDif.a);
+  float z = vEyeZ + uRadius * t.b;
+  vec4 h = uProjection * vec4(0.0, 0.0, z, 1.0);
+  gl_FragDepth = 0.5 * (gl_DepthRange.diff * (h.z / h.w) + gl_DepthRange.near + gl_DepthRange.far);
+}
+)";
+
+const char* const kTableFragment = R"(
+flat in vec2 vLight;
+in float vDepth;
+out vec4 fragColour;
+void main() { fragColour = vec4(vLight, vDepth, 1.0); }
 )";
 
 GLuint Compile(GLenum type, const std::string& text) {
@@ -244,15 +345,15 @@ GLuint Compile(GLenum type, const std::string& text) {
   return sh;
 }
 
-const char* const kMains[kPrograms] = {kMeshMain, kPointMain, kLineMain, kSideMain};
+const char* const kMains[kPrograms] = {kMeshMain, kSphereMain, kTableMain, kLineMain, kSideMain};
 
 }  // namespace
 
 bool BuildFastProgram(FastProgram which, ProgramInfo& p) {
   const std::string head = "#version 330\n";
-  const bool roundPoints = which == kPointProgram;
-  GLuint vs = Compile(GL_VERTEX_SHADER, head + kCommon + kMains[which]);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + (roundPoints ? "#define ROUND_POINTS\n" : "") + kFragment);
+  GLuint vs = Compile(GL_VERTEX_SHADER, head + kLighting + kVertexCommon + kMains[which]);
+  const char* fragment = which == kSphereProgram ? kSphereFragment : which == kTableProgram ? kTableFragment : kFragment;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + kLighting + fragment);
   if (vs == 0 || fs == 0) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -291,7 +392,9 @@ bool BuildFastProgram(FastProgram which, ProgramInfo& p) {
   p.matDif = at("uMatDif");
   p.matSpe = at("uMatSpe");
   p.radius = at("uRadius");
-  p.pointSize = at("uPointSize");
+  p.viewport = at("uViewport");
+  p.turn = at("uTurn");
+  p.sphereTable = at("uSphereTable");
   p.cylinder = at("uCylinder");
   p.mesh = at("uMesh");
   p.edgeData = at("uEdges");
@@ -301,7 +404,6 @@ bool BuildFastProgram(FastProgram which, ProgramInfo& p) {
   p.value = at("uValue");
   p.map = at("uMap");
   p.coloured = at("uColoured");
-  p.fadeColour = at("uFadeColour");
   glUseProgram(p.id);
   if (p.value >= 0) glUniform1i(p.value, kUnitValue);
   if (p.map >= 0) glUniform1i(p.map, kUnitMap);
@@ -310,6 +412,7 @@ bool BuildFastProgram(FastProgram which, ProgramInfo& p) {
   glUniform1i(p.dim, kUnitDim);
   if (p.mesh >= 0) glUniform1i(p.mesh, kUnitMesh);
   if (p.edgeData >= 0) glUniform1i(p.edgeData, kUnitEdges);
+  if (p.sphereTable >= 0) glUniform1i(p.sphereTable, kUnitSphereTable);
   glUseProgram(0);
   return true;
 }

@@ -571,9 +571,11 @@ TEST_F(FastDrawing, ADenseLatticeOfThinEdgesIsAsBrightAsTheCylinders) {
   }
 }
 
-// The further away, the coarser: full meshes when large, coarse ones for a
-// few pixels, points and lines below about a pixel. Every node and edge still
-// shows at its place.
+// The further away, the coarser: full meshes when large, coarse cylinders
+// for a few pixels, lines below that; nodes as spheres drawn in screen space
+// until they are 16 pixels in radius. Every node and edge still shows at its
+// place, and the picture is the standard drawing's while edges are full
+// cylinders.
 TEST_F(FastDrawing, DetailFollowsTheSizeOnScreen) {
   auto s = Plate(12, 9, 1.0);
   Add_Scene(s.get());
@@ -588,7 +590,7 @@ TEST_F(FastDrawing, DetailFollowsTheSizeOnScreen) {
   };
   // 240 pixels across: 0.08 units of radius are 0.08 * 240 / largeur pixels,
   // 0.03 units 0.03 * 240 / largeur.
-  const Case cases[] = {{1.5f, 2, 2}, {1.8f, 2, 1}, {8.0f, 1, 0}, {40.0f, 0, 0}};
+  const Case cases[] = {{1.0f, 2, 2}, {1.5f, 0, 2}, {1.8f, 0, 1}, {8.0f, 0, 0}, {40.0f, 0, 0}};
   for (const Case& c : cases) {
     _LARGEUR = c.largeur;
     ortho_perspective();
@@ -607,15 +609,76 @@ TEST_F(FastDrawing, DetailFollowsTheSizeOnScreen) {
         }
       EXPECT_GT(brightest, 60) << "node " << i << " at largeur " << c.largeur;
     }
-    if (c.nodeLevel == 2) {
+    if (c.edgeLevel == 2) {
       const Difference d = BothWays();
-      EXPECT_LE(d.differing, d.lit / 25 + 10);
+      EXPECT_LE(d.differing, d.lit / 25 + 10) << c.largeur << " lit " << d.lit;
+      EXPECT_LT(d.meanError, 6.0) << c.largeur;
     }
   }
 }
 
-// Whatever GL state the caller had (bindings, program, blending, depth
-// function, line width, point switches) is as it left it after a scene drawn
+// Nodes drawn as spheres in screen space show what the meshes show: the
+// same facets in the same light, and the same depth where they meet the
+// edges and sides (and each other), from one pixel across to around the size
+// where meshes take over, in one view and in four.
+TEST_F(FastDrawing, NodesInScreenSpaceLookLikeTheMeshes) {
+  auto s = Frame3D();
+  Add_Scene(s.get());
+  struct Case {
+    double radiusPx;  // in the view the nodes are drawn in
+    int level;
+  };
+  const Case cases[] = {{0.5, 0}, {0.75, 0}, {1.0, 0}, {2.5, 0}, {5.0, 0}, {15.5, 0}, {16.5, 2}};
+  for (int views : {1, 4}) {
+    for (const Case& c : cases) {
+      for (int nodesAlone : {1, 0}) {
+        const std::string what = std::to_string(views) + " view(s), radius " + std::to_string(c.radiusPx) +
+                                 (nodesAlone ? " px, nodes alone" : " px, with edges and sides");
+        SetShowNodesOn();
+        if (nodesAlone) {
+          SetShowEdgesOff();
+          SetShowSidesOff();
+        } else {
+          SetShowEdgesOn();
+          SetShowSidesOn();
+        }
+        if (views == 4)
+          SetMultiView();
+        else
+          SetOneView();
+        vue_depart();
+        _CENTER_X = -0.5f, _CENTER_Y = -0.25f, _CENTER_Z = 1.2f;
+        _LARGEUR = 6.0f;
+        rotation_phi_theta();
+        ortho_perspective();
+        // Pixels per unit: the view's width over _LARGEUR (a quadrant's in four views).
+        const double perUnit = (views == 4 ? _GLOB_W / 2 : _GLOB_W) / static_cast<double>(_LARGEUR);
+        SetNodeRadius(c.radiusPx / perUnit);
+        SetEdgeRadius(0.24);  // full cylinders in every layout
+        std::vector<unsigned char> a, b;
+        const Difference d = BothWays(&a, &b);
+        EXPECT_EQ(FASTDRAW_STATS.nodeLevel, c.level) << what;
+        EXPECT_GT(d.lit, 2) << what;
+        EXPECT_LE(d.differing, d.lit / 25 + 10) << what << " lit " << d.lit;
+        EXPECT_LT(d.meanError, 6.0) << what;
+        if (views == 1) ExpectSamePlaces(*s, a, b, what);
+        // As many node pixels both ways (the nodes' blue hue).
+        if (nodesAlone) {
+          long na = 0, nb = 0;
+          for (size_t k = 0; k < a.size(); k += 4) {
+            na += a[k + 2] > a[k] + 40;
+            nb += b[k + 2] > b[k] + 40;
+          }
+          EXPECT_NEAR(static_cast<double>(nb), static_cast<double>(na), 2.0 + 0.02 * na) << what;
+        }
+      }
+    }
+  }
+}
+
+// Whatever GL state the caller had (bindings, program, framebuffers,
+// viewport, blending, depth function and writes, scissor, line width, point
+// switches) is as it left it after a scene drawn
 // the fast way, whichever shapes the drawing chose.
 TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
   auto s = Plate(6, 5, 0.8);
@@ -627,12 +690,31 @@ TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
   Draw(1);  // the matrices of the view, and the context's programs built
 
   // The caller's state: a vertex array with its own element buffer, bound
-  // buffers and buffer textures, another texture unit, a program of its own,
-  // unusual blending and depth test, wide lines and both point switches on.
-  GLuint vao = 0, buffers[3] = {0, 0, 0}, textures[2] = {0, 0};
+  // buffers, buffer textures and 2D textures, another texture unit, a
+  // program of its own, a framebuffer of its own to draw into (reading from
+  // the window's), its own viewport, unusual blending and depth test, no
+  // depth writes, a scissor box, wide lines and both point switches on.
+  GLuint vao = 0, buffers[3] = {0, 0, 0}, textures[4] = {0, 0, 0, 0}, framebuffer = 0, renderbuffers[2] = {0, 0};
   glGenVertexArrays(1, &vao);
   glGenBuffers(3, buffers);
-  glGenTextures(2, textures);
+  glGenTextures(4, textures);
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(2, renderbuffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, CanvasWidth(), CanvasHeight());
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, CanvasWidth(), CanvasHeight());
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (int k = 2; k < 4; ++k) {
+    glBindTexture(GL_TEXTURE_2D, textures[k]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
   const char* vs = "#version 330\nvoid main() { gl_Position = vec4(0.0); }\n";
   const char* fs = "#version 330\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
   const GLuint program = glCreateProgram();
@@ -665,14 +747,17 @@ TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
       {"blend source alpha", GL_BLEND_SRC_ALPHA, GL_ZERO},
       {"blend destination alpha", GL_BLEND_DST_ALPHA, GL_ONE},
       {"depth function", GL_DEPTH_FUNC, GL_LEQUAL},
+      {"draw framebuffer", GL_DRAW_FRAMEBUFFER_BINDING, static_cast<GLint>(framebuffer)},
+      {"read framebuffer", GL_READ_FRAMEBUFFER_BINDING, 0},
   };
   const struct {
     const char* what;
     double nodeRadius, edgeRadius;
     int nodeLevel, edgeLevel;
   } drawings[] = {
-      {"points and thin blended lines", 0.02, 0.035, 0, 0},
-      {"spheres and cylinders", 0.12, 0.14, 2, 2},
+      {"spheres in screen space and thin blended lines", 0.02, 0.035, 0, 0},
+      {"spheres in screen space and cylinders", 0.12, 0.14, 0, 2},
+      {"sphere meshes and cylinders", 0.6, 0.14, 2, 2},
   };
   for (const auto& d : drawings) {
     SetNodeRadius(d.nodeRadius);
@@ -685,8 +770,17 @@ TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
     glBindTexture(GL_TEXTURE_BUFFER, textures[0]);
     glActiveTexture(GL_TEXTURE4);
     glBindTexture(GL_TEXTURE_BUFFER, textures[1]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures[2]);
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, textures[3]);
     glActiveTexture(GL_TEXTURE2);
     glUseProgram(program);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glViewport(3, 5, 236, 170);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(10, 10, 50, 50);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     glDepthFunc(GL_LEQUAL);
@@ -710,6 +804,20 @@ TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
       glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &v);
       EXPECT_EQ(v, static_cast<GLint>(texture)) << d.what << ": buffer texture of unit " << unit - GL_TEXTURE0;
     }
+    for (const auto& [unit, texture] : {std::pair<GLenum, GLuint>{GL_TEXTURE0, textures[2]}, {GL_TEXTURE1, 0},
+                                        {GL_TEXTURE5, textures[3]}}) {
+      glActiveTexture(unit);
+      GLint v = -1;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);
+      EXPECT_EQ(v, static_cast<GLint>(texture)) << d.what << ": 2D texture of unit " << unit - GL_TEXTURE0;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{3, 5, 236, 170})) << d.what;
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_FALSE(depthMask) << d.what;
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST)) << d.what;
     glActiveTexture(GL_TEXTURE2);
     GLfloat width = 0.0f;
     glGetFloatv(GL_LINE_WIDTH, &width);
@@ -724,9 +832,18 @@ TEST_F(FastDrawing, TheCallersGLStateComesBackAfterEveryDrawing) {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, CanvasWidth(), CanvasHeight());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE5);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDeleteProgram(program);
-  glDeleteTextures(2, textures);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(2, renderbuffers);
+  glDeleteTextures(4, textures);
   glDeleteBuffers(3, buffers);
   glDeleteVertexArrays(1, &vao);
   glDisable(GL_BLEND);

@@ -557,6 +557,34 @@ void acknowledge(Session& s, int from, const std::string& text, int* closedAt) {
   if (closedAt) *closedAt = c;
 }
 
+void loadMode(Session& s, const std::string& answer, int* closedAt) {
+  int m = s.mark();
+  chooseMenu(s, 32005, 145);
+  ASSERT_GE(s.waitItem("ready", "dialog", m), 0) << "no reply box";
+  ASSERT_EQ(s.find("dialog")->text, "Reply");
+  Rect field = s.find("item", "field")->r;
+  s.move(field.cx(), field.cy());
+  s.type(answer);
+  m = s.mark();
+  s.click(s.find("item", "ok")->r);
+  int c = s.waitItem("closed", "Reply", m);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(s.item(c).text, "Reply ok " + answer);
+  *closedAt = c;
+}
+
+bool hasTitle(Session& s, const std::string& title) {
+  for (int i = 0; i < 100; ++i) {
+    if (s.findWindow(title) != 0) return true;
+    s.waitLine("never", 0, 50);
+  }
+  return false;
+}
+
+bool showsAgain(Session& s, const Rect& r, const Shot& shot) {
+  return s.waitPixels(r, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
+}
+
 std::string stringAfter(Session& s, int id, int from) {
   int i = s.waitString(id, from);
   EXPECT_GE(i, 0) << "control " << id << " was not set";

@@ -162,6 +162,15 @@ void typeFile(Session& s, int from, const std::string& name, int* closedAt);
 // Waits for a notice after `from` that says `text` and closes it with OK;
 // `closedAt` (when given) receives the index of its "closed" item.
 void acknowledge(Session& s, int from, const std::string& text, int* closedAt = nullptr);
+// Options / "Load mode..." answered with `answer` and OK; `closedAt`
+// receives the index of the reply box's "closed" item.
+void loadMode(Session& s, const std::string& answer, int* closedAt);
+// Waits until a top-level window's title starts with `title`; false when
+// none does within a few seconds.
+bool hasTitle(Session& s, const std::string& title);
+// Waits until `r` shows `shot` again (dialogs over it gone); false when it
+// does not within a few seconds.
+bool showsAgain(Session& s, const Rect& r, const Shot& shot);
 // The text given to control `id` after item `from` (a failure when none came).
 std::string stringAfter(Session& s, int id, int from);
 // The text the program last gave control `id` ("" when none).

@@ -515,8 +515,11 @@ TEST_P(OscivistaE2E, FileSelectorTakesATypedPathAndTheNoticeReportsIt) {
   ASSERT_GE(s->waitItem("closed", "Notice", m), 0) << "Return did not close the notice";
 }
 
+// "Load mode..." asks only with modes open: the frame's, from the command line.
+const std::string kFrameModes = std::string(EXAMPLES_DIR) + "/frame.vol";
+
 TEST_P(OscivistaE2E, ReplyBoxKeepsNineCharacters) {
-  start();
+  start({kFrameModes, "--modes"});
   chooseMenu(32005, 145);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
   const Item* dlg = s->find("dialog");
@@ -534,7 +537,7 @@ TEST_P(OscivistaE2E, ReplyBoxKeepsNineCharacters) {
 }
 
 TEST_P(OscivistaE2E, ReplyBoxCancelLeavesNothing) {
-  start({"-vDebug", "0x0402"});  // commands traced: expectNoDialog() below
+  start({"-vDebug", "0x0402", kFrameModes, "--modes"});  // commands traced: expectNoDialog() below
   chooseMenu(32005, 145);
   ASSERT_GE(s->waitItem("ready", "dialog"), 0);
   int m = s->mark();

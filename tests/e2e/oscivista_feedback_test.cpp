@@ -89,14 +89,7 @@ class Feedback : public ::testing::TestWithParam<Program> {
   int command(int id) { return e2e::command(*s, id); }
   bool sync() { return e2e::sync(*s, kLoop); }
 
-  // Waits until a top-level window's title starts with `title`.
-  bool hasTitle(const std::string& title) {
-    for (int i = 0; i < 100; ++i) {
-      if (s->findWindow(title) != 0) return true;
-      s->waitLine("never", 0, 50);
-    }
-    return false;
-  }
+  bool hasTitle(const std::string& title) { return e2e::hasTitle(*s, title); }
 
   // Waits until the second status field was last given `text`.
   bool waitInfo(const std::string& text) {
@@ -119,10 +112,7 @@ class Feedback : public ::testing::TestWithParam<Program> {
     }, 5000);
     save(s->capture(Rect{0, 0, 700, 550}), name);
   }
-  // Waits until the canvas shows `shot` again (dialogs over it gone).
-  bool showsAgain(const Shot& shot) {
-    return s->waitPixels(canvas, [&](const Shot& sh) { return differing(sh, shot) == 0; }, 5000);
-  }
+  bool showsAgain(const Shot& shot) { return e2e::showsAgain(*s, canvas, shot); }
 
   ovfiles::ScratchFolder scratch{"osv-feedback"};
   const std::string dir = scratch.path();
@@ -453,7 +443,7 @@ TEST_P(Feedback, AFailedOpenKeepsTheModelOnScreen) {
   // Save Config says where the view went; Close empties both fields.
   m = s->mark();
   chooseMenu(kMenuFile, kSaveConfig);
-  EXPECT_EQ(stringAfter(kInfo, m), "view saved to building.cfg");
+  EXPECT_EQ(stringAfter(kInfo, m), "saved to building.cfg");
   m = s->mark();
   chooseMenu(kMenuFile, kClose);
   EXPECT_EQ(stringAfter(kStatus, m), "No application yet");

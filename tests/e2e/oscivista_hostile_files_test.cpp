@@ -83,7 +83,8 @@ TEST_P(HostileFilesE2E, PipesAndDevicesAsUniversalFilesAndAFolderOnTheCommandLin
     ASSERT_NO_FATAL_FAILURE(pickFile(m, geometry, &at));
     ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Cannot open geometry file", &at));
   }
-  // ... and as the modal file: the model opens without a mode.
+  // ... and as the modal file, with no model shown: told, and the geometry
+  // is shown without a mode.
   int m = s->mark();
   ASSERT_NO_FATAL_FAILURE(openUniversal("tower.unv", "zero.unv", "Cannot open modal file"));
   int st = s->waitString(kStatus, m);

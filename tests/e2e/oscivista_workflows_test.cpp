@@ -131,23 +131,7 @@ class WorkflowBase : public ::testing::Test {
   void expectNoDialog(int from) { e2e::expectNoDialog(*s, from, kLoop); }
   std::string statusAfter(int from) { return stringAfter(*s, kStatus, from); }
 
-  // Options / "&Load mode...", typed answer, OK. `closedAt` receives the
-  // index of the reply box's "closed" line.
-  void loadMode(const std::string& answer, int* closedAt) {
-    int m = s->mark();
-    chooseMenu(kMenuOptions, kLoadMode);
-    ASSERT_GE(s->waitItem("ready", "dialog", m), 0) << "no reply box";
-    ASSERT_EQ(s->find("dialog")->text, "Reply");
-    Rect field = s->find("item", "field")->r;
-    s->move(field.cx(), field.cy());
-    s->type(answer);
-    m = s->mark();
-    s->click(s->find("item", "ok")->r);
-    int c = s->waitItem("closed", "Reply", m);
-    ASSERT_GE(c, 0);
-    EXPECT_EQ(s->item(c).text, "Reply ok " + answer);
-    *closedAt = c;
-  }
+  void loadMode(const std::string& answer, int* closedAt) { e2e::loadMode(*s, answer, closedAt); }
 
   int lineOf(int index) { return e2e::lineOf(*s, index); }
   Shot frameAfter(int from, const std::string& what) { return e2e::frameAfter(*s, canvas, from, what); }
@@ -448,13 +432,13 @@ TEST_P(Workflows, ModeFilesAndLoadMode) {
   EXPECT_EQ(statusAfter(at), modalText(31.7f, 0.035f));
   expectNoDialog(at);
 
-  step("mode 0, then a mode past the end of the file");
+  step("mode 0, then a mode past the end of the file: the range told, mode 2 kept");
   ASSERT_NO_FATAL_FAILURE(loadMode("0", &at));
-  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Invalid mode number"));
-  EXPECT_EQ(statusAfter(at), "Modal - No mode");
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Invalid mode number: choose 1 to 2"));
+  EXPECT_EQ(statusAfter(at), modalText(31.7f, 0.035f));
   ASSERT_NO_FATAL_FAILURE(loadMode("7", &at));
-  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Problem in vmo file"));
-  EXPECT_EQ(statusAfter(at), "Modal - No mode");
+  ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Invalid mode number: choose 1 to 2"));
+  EXPECT_EQ(statusAfter(at), modalText(31.7f, 0.035f));
 
   step("open building.vol with its modes");
   m = s->mark();

@@ -89,6 +89,8 @@ int Lines(const std::string& text) {
 }
 
 const std::string kExamples = EXAMPLES_DIR;
+// Nodes and lines without modes.
+const std::string kGeometryOnly = std::string(UFF_FIXTURES_DIR) + "/split_geometry.unv";
 
 // Why a new file cannot be made in /sys here ("Permission denied", or
 // "Read-only file system" where it is mounted so).
@@ -202,6 +204,64 @@ TEST_P(ExportTest, FourViewsAndAxisViewsDrawDifferentPictures) {
   }
 }
 
+// A geometry whose universal file holds no mode: its picture at rest.
+TEST_P(ExportTest, AGeometryOnlyGivesItsPicture) {
+  const Outcome r = Export({"--export", "g.png", "--size", "200x150", kGeometryOnly});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  Picture p;
+  ASSERT_TRUE(ReadPng((dir / "g.png").string(), p));
+  long lit = 0;
+  for (size_t i = 0; i < p.rgb.size(); i += 3) lit += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 0;
+  EXPECT_GT(lit, 200L) << "nothing drawn";
+}
+
+// The readers' progress lines are the window's: an export prints nothing on
+// success, unless asked to.
+TEST_P(ExportTest, ProgressLinesOnlyWhenVerbose) {
+  for (const std::vector<std::string>& model :
+       {std::vector<std::string>{kExamples + "/tower.unv", "--mode", "2"},
+        std::vector<std::string>{kExamples + "/building.vol", "--modes"}}) {
+    SCOPED_TRACE(model[0]);
+    std::vector<std::string> args{"--export", "quiet.png", "--size", "64x48"};
+    args.insert(args.end(), model.begin(), model.end());
+    const Outcome quiet = Export(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+    args[1] = "verbose.png";
+    args.push_back("--verbose");
+    const Outcome verbose = Export(args);
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.err, "");
+    if (model[0].find(".unv") != std::string::npos) {
+      EXPECT_EQ(verbose.out.rfind("Number of nodes:", 0), 0u) << verbose.out.substr(0, 200);
+      EXPECT_NE(verbose.out.find("freq="), std::string::npos);
+    }
+    Picture a, b;
+    ASSERT_TRUE(ReadPng((dir / "quiet.png").string(), a));
+    ASSERT_TRUE(ReadPng((dir / "verbose.png").string(), b));
+    EXPECT_EQ(DifferingPixels(a, b), 0);
+  }
+}
+
+// A universal model's view file beside it, as Save Config writes it, is
+// the export's view too.
+TEST_P(ExportTest, AUniversalModelsViewFileIsApplied) {
+  fs::copy_file(kExamples + "/tower.unv", dir / "tower.unv");
+  ASSERT_EQ(Export({"--export", "fitted.png", "--size", "80x60", "tower.unv"}).status, 0);
+  ovfiles::WriteFile(dir / "tower.cfg", "_COULEUR_FOND 15\n");
+  const Outcome r = Export({"--export", "viewed.png", "--size", "80x60", "tower.unv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Picture fitted, viewed;
+  ASSERT_TRUE(ReadPng((dir / "fitted.png").string(), fitted));
+  ASSERT_TRUE(ReadPng((dir / "viewed.png").string(), viewed));
+  const unsigned char* corner = viewed.pixel(0, 0);
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << "the view file's white background is not there";
+  corner = fitted.pixel(0, 0);
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+}
+
 TEST_P(ExportTest, HelpGoesToStandardOutput) {
   const Outcome r = Export({"--help"});
   EXPECT_EQ(r.status, 0);
@@ -239,6 +299,7 @@ TEST_P(ExportErrors, GiveOneLineAndTheirStatusAndLeaveNoFile) {
     for (auto [from, to] : {std::pair<std::string, std::string>{"OUT", (dir / "out.gif").string()},
                             {"MISSING", (dir / "missing.vol").string()},
                             {"BUILDING", kExamples + "/building.vol"},
+                            {"GEOMETRYONLY", kGeometryOnly},
                             {"SYSREASON", SysReason()}}) {
       for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
     }
@@ -261,13 +322,22 @@ std::vector<ErrorCase> ErrorCases() {
       {"missingFolder", {"--export", "OUT/x.png", "BUILDING"}, 1, "OUT/x.png: No such file or directory"},
       {"missingModel", {"--export", "OUT", "MISSING", "--modes"}, 1,
        "MISSING: Image (vol) file not found or corrupted"},
-      {"missingMode", {"--export", "OUT", "BUILDING", "--mode", "99"}, 1, "mode 99: Problem in vmo file"},
+      {"missingMode", {"--export", "OUT", "BUILDING", "--mode", "99"}, 1, "mode 99: Invalid mode number: choose 1 to 6"},
       {"badSize", {"--export", "OUT", "--size", "700by409", "BUILDING"}, 2,
        "option '--size' needs WIDTHxHEIGHT, each from 1 to 8192, not '700by409'"},
       {"badOption", {"--export", "OUT", "--colour", "red", "BUILDING"}, 2, "unknown option '--colour'"},
       {"toolkitOption", {"-display", ":0", "--export", "OUT", "BUILDING"}, 2, "unknown option '-display'"},
       {"imagesPastTheEnd", {"--export", "OUT", "--images", "900-901", "BUILDING"}, 1,
        "image 900 is past the last image (250)"},
+      // A range that runs past the end is refused, not cut short.
+      {"imagesRunPastTheEnd", {"--export", "OUT", "--images", "1-9999", "BUILDING"}, 1,
+       "image 9999 is past the last image (250)"},
+      {"imagesRunPastTheEndToPng", {"--export", "OUT.png", "--images", "250-251", "BUILDING"}, 1,
+       "image 251 is past the last image (250)"},
+      // A geometry without modes has no motion for a .gif.
+      {"geometryOnlyToGif", {"--export", "OUT", "GEOMETRYONLY"}, 1, "GEOMETRYONLY: geometry only, no mode to animate"},
+      {"modeOfAGeometryOnly", {"--export", "OUT", "GEOMETRYONLY", "--mode", "1"}, 1,
+       "mode 1: Invalid mode number: the file holds no mode"},
   };
 }
 

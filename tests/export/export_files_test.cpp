@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -111,6 +115,179 @@ TEST_F(PictureFiles, GifFramesReadBackAsShownWithDelaysAndLooping) {
     EXPECT_EQ(out.delays[i], 7) << "frame " << i;
   }
   EXPECT_EQ(out.loopCount, 0);  // for ever
+}
+
+// A picture of `colours` distinct colours (as many pixels as it needs, row by
+// row from the top left), the rest black.
+Picture Distinct(int w, int h, int colours, int seed) {
+  Picture p = Filled(w, h, 0, 0, 0);
+  for (int i = 0; i < colours && i < w * h; ++i) {
+    unsigned char* q = &p.rgb[static_cast<size_t>(i) * 3];
+    q[0] = static_cast<unsigned char>(1 + i % 250);
+    q[1] = static_cast<unsigned char>(seed);
+    q[2] = static_cast<unsigned char>(i / 250);
+  }
+  return p;
+}
+
+// The colour maps of a GIF's images, each as its bytes.
+std::vector<std::vector<unsigned char>> ColourMaps(const std::string& path) {
+  std::vector<std::vector<unsigned char>> maps;
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &err);
+  if (gif == nullptr) return maps;
+  if (DGifSlurp(gif) == GIF_OK)
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      std::vector<unsigned char> bytes;
+      if (const ColorMapObject* m = gif->SavedImages[i].ImageDesc.ColorMap)
+        for (int k = 0; k < m->ColorCount; ++k)
+          bytes.insert(bytes.end(), {m->Colors[k].Red, m->Colors[k].Green, m->Colors[k].Blue});
+      maps.push_back(bytes);
+    }
+  DGifCloseFile(gif, &err);
+  return maps;
+}
+
+struct RoundTrip {
+  const char* name;
+  std::vector<Picture> (*frames)();
+};
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+class GifRoundTrips : public PictureFiles, public ::testing::WithParamInterface<RoundTrip> {};
+
+// Every frame of at most 256 colours reads back as it was given, however
+// little or much of it changed and wherever: a change at an edge of the
+// picture, a change that brings more colours than the colours kept from the
+// frames before leave room for, exactly 256 colours, no change at all.
+TEST_P(GifRoundTrips, ReadBackAsGiven) {
+  const std::vector<Picture> in = GetParam().frames();
+  ASSERT_FALSE(in.empty());
+  GifWriter gif;
+  std::string why;
+  ASSERT_TRUE(gif.Open(At("trip.gif"), in[0].width, in[0].height, why)) << why;
+  for (const Picture& p : in) ASSERT_TRUE(gif.AddFrame(p, 4, why)) << why;
+  ASSERT_TRUE(gif.Close(why)) << why;
+  DecodedGif out;
+  ASSERT_TRUE(DecodeGif(At("trip.gif"), out)) << out.error;
+  ASSERT_EQ(out.frames.size(), in.size());
+  for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(DifferingPixels(out.frames[i], in[i]), 0) << "frame " << i;
+}
+
+Picture Pattern(int w, int h) {
+  Picture p = Filled(w, h, 10, 20, 30);
+  Paint(p, 3, 2, 9, 5, 200, 0, 0);
+  Paint(p, 14, 9, 6, 6, 0, 0, 200);
+  return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GifRoundTrips,
+    ::testing::Values(
+        RoundTrip{"onlyColumnZeroChanges",
+                  [] {
+                    Picture a = Pattern(24, 16), b = a, c = b;
+                    Paint(b, 0, 4, 1, 7, 255, 255, 0);
+                    Paint(c, 0, 0, 1, 1, 9, 9, 9);  // one pixel of column 0
+                    return std::vector<Picture>{a, b, c};
+                  }},
+        RoundTrip{"onlyTheLastColumnOrRowChanges",
+                  [] {
+                    Picture a = Pattern(24, 16), b = a, c = b, d = c;
+                    Paint(b, 23, 3, 1, 9, 0, 255, 0);
+                    Paint(c, 5, 15, 10, 1, 0, 255, 255);
+                    Paint(d, 23, 15, 1, 1, 77, 0, 77);  // the very last pixel
+                    return std::vector<Picture>{a, b, c, d};
+                  }},
+        RoundTrip{"changesFarApartKeepWhatLiesBetween",
+                  [] {
+                    Picture a = Pattern(24, 16), b = a;
+                    Paint(b, 1, 1, 1, 1, 250, 250, 250);
+                    Paint(b, 22, 14, 1, 1, 1, 2, 3);
+                    return std::vector<Picture>{a, b, Pattern(24, 16)};
+                  }},
+        RoundTrip{"noChangeAtAll", [] { return std::vector<Picture>{Pattern(24, 16), Pattern(24, 16)}; }},
+        RoundTrip{"newColoursBeyondTheKeptOnes",
+                  [] {
+                    // 200 colours, then 120 others over them, then the first again.
+                    return std::vector<Picture>{Distinct(32, 32, 200, 1), Distinct(32, 32, 120, 2),
+                                                Distinct(32, 32, 200, 1)};
+                  }},
+        RoundTrip{"exactly256ColoursChange",
+                  [] {
+                    Picture a = Filled(32, 16, 0, 0, 0), b = Distinct(32, 16, 256, 5);
+                    return std::vector<Picture>{a, b, a};
+                  }},
+        RoundTrip{"aFrameOf256Colours", [] { return std::vector<Picture>{Distinct(16, 16, 256, 3)}; }}),
+    [](const ::testing::TestParamInfo<RoundTrip>& i) { return std::string(i.param.name); });
+
+// The colours of one frame serve the next ones while they hold no new colour:
+// the same colour map, the kept table growing only by the colours that come.
+TEST_F(PictureFiles, GifFramesKeepTheirColoursWhileTheyDoNotChange) {
+  Picture a = Pattern(24, 16), b = a, c = b, d = c;
+  Paint(b, 5, 5, 4, 4, 200, 0, 0);  // colours already there
+  Paint(c, 8, 1, 3, 3, 0, 0, 200);
+  Paint(d, 2, 12, 2, 2, 1, 2, 3);  // a new colour
+  GifWriter gif;
+  std::string why;
+  ASSERT_TRUE(gif.Open(At("kept.gif"), 24, 16, why)) << why;
+  for (const Picture& p : {a, b, c, d}) ASSERT_TRUE(gif.AddFrame(p, 4, why)) << why;
+  ASSERT_TRUE(gif.Close(why)) << why;
+  const auto maps = ColourMaps(At("kept.gif"));
+  ASSERT_EQ(maps.size(), 4u);
+  EXPECT_EQ(maps[1], maps[0]);
+  EXPECT_EQ(maps[2], maps[0]);
+  ASSERT_GE(maps[3].size(), maps[0].size());
+  EXPECT_NE(maps[3], maps[0]);
+  // The colours before stay where they were.
+  const unsigned char* first = maps[0].data();
+  for (size_t k = 0; k < 3 * 4; ++k) EXPECT_EQ(maps[3][k], first[k]) << k;
+}
+
+// Frames of many colours: the colours chosen for one serve the next while it
+// holds no colour they were not chosen for, and the pixels that did not
+// change keep what was shown.
+TEST_F(PictureFiles, ChosenColoursServeAgainWhileTheFrameHoldsNoOther) {
+  const Picture a = Shaded(96, 64);
+  Picture b = a;
+  // The same colours, moved about: more than 256 changed pixels.
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 96; ++x) std::memcpy(&b.rgb[(static_cast<size_t>(y) * 96 + x) * 3], a.pixel(95 - x, 63 - y), 3);
+  Picture c = b;
+  Paint(c, 10, 40, 20, 10, 255, 255, 255);  // a colour of its own, few colours changed
+  GifWriter gif;
+  std::string why;
+  ASSERT_TRUE(gif.Open(At("chosen.gif"), 96, 64, why)) << why;
+  for (const Picture& p : {a, b, c}) ASSERT_TRUE(gif.AddFrame(p, 4, why)) << why;
+  ASSERT_TRUE(gif.Close(why)) << why;
+  const auto maps = ColourMaps(At("chosen.gif"));
+  ASSERT_EQ(maps.size(), 3u);
+  EXPECT_EQ(maps[1], maps[0]) << "the colours chosen for the first frame were chosen again";
+  DecodedGif out;
+  ASSERT_TRUE(DecodeGif(At("chosen.gif"), out)) << out.error;
+  ASSERT_EQ(out.frames.size(), 3u);
+  // The white block is exact, and what the third frame left alone is as the
+  // second frame showed it.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const bool white = x >= 10 && x < 30 && y >= 40 && y < 50;
+      const unsigned char* got = out.frames[2].pixel(x, y);
+      const unsigned char* want = white ? c.pixel(x, y) : out.frames[1].pixel(x, y);
+      ASSERT_EQ(std::memcmp(got, want, 3), 0) << x << "," << y;
+    }
+  // Dithered with the kept colours, the moved half keeps its local averages.
+  double worst = 0;
+  for (int by = 0; by < 32; by += 8)
+    for (int bx = 0; bx < 96; bx += 8)
+      for (int k = 0; k < 3; ++k) {
+        double sa = 0, sb = 0;
+        for (int y = by; y < by + 8; ++y)
+          for (int x = bx; x < bx + 8; ++x) {
+            sa += b.pixel(x, y)[k];
+            sb += out.frames[1].pixel(x, y)[k];
+          }
+        worst = std::max(worst, std::fabs(sa - sb) / 64);
+      }
+  EXPECT_LT(worst, 16.0);
 }
 
 TEST_F(PictureFiles, ManyColoursAreDitheredWithoutBanding) {

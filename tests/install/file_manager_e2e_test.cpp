@@ -172,9 +172,9 @@ TEST_P(FileManager, TheEntrysExecLineOpensAModelWhoseNameHoldsSpacesAndAccents) 
 }
 
 TEST_P(FileManager, AFileUriOpensTheFileWithTheNoticesOfTheMenus) {
-  // A geometry file without its animation: it opens, with a notice.
-  const std::string name = "Bâtiment sans animation.vol";
-  copy({{"building.vol", name}, {"building.cfg", "Bâtiment sans animation.cfg"}});
+  // A model without its view file: it opens, with a notice.
+  const std::string name = "Bâtiment sans vue.vol";
+  copy({{"building.vol", name}, {"building.van", "Bâtiment sans vue.van"}});
   const std::string path = folder + "/" + name;
   const std::string exe = tree(std::string("bin/") + GetParam().program);
 
@@ -186,7 +186,7 @@ TEST_P(FileManager, AFileUriOpensTheFileWithTheNoticesOfTheMenus) {
   ASSERT_NO_FATAL_FAILURE(pickFile(*s, m, name, &closed, fs::canonical(folder).string()));
   const Opened menus = opened(closed);
   ASSERT_FALSE(menus.notices.empty()) << menus;
-  EXPECT_EQ(menus.notices[0], "Animation (van) file not found or corrupted");
+  EXPECT_EQ(menus.notices[0], "Configuration (cfg) file not found or not conform");
 
   // Its file:// URI, every byte outside the unreserved characters encoded.
   const std::string uri = install::FileUri(path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -176,8 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenResult::Opened, {}, nullptr, Where::None, "Anim - Number of images=   3"},
         OpeningCase{"AnimationWithoutViewFile", ModelKind::Animation, true, true, false, false, "", "",
                     OpenResult::Opened, {kCfgNotice}, nullptr, Where::None, "Anim - Number of images=   3"},
+        // With no model shown, a geometry without its animation or modes is
+        // shown at rest, the notices saying what is missing (while another
+        // model is shown it does not open: see FailedOpeningKeeps...).
         OpeningCase{"AnimationAlone", ModelKind::Animation, true, false, false, false, "", "",
                     OpenResult::Opened, {kCfgNotice, kVanNotice}, kVanNotice, Where::Geometry,
+                    "Anim - Number of images=   0"},
+        OpeningCase{"AnimationMissingWithViewFile", ModelKind::Animation, true, false, false, true, "", "",
+                    OpenResult::Opened, {kVanNotice}, kVanNotice, Where::Geometry,
                     "Anim - Number of images=   0"},
         OpeningCase{"NoGeometry", ModelKind::Animation, false, true, false, true, "", "",
                     OpenResult::Refused, {kVolNotice}, kVolNotice, Where::Geometry, nullptr},
@@ -190,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"UniversalWithoutModalFile", ModelKind::Universal, false, false, false, false, kGeometry,
                     "", OpenResult::Opened, {"Cannot open modal file"}, "Cannot open modal file",
                     Where::Modal, "Modal - No mode"},
+        // A modal file that opens and holds no mode: the geometry at rest, nothing to tell.
+        OpeningCase{"UniversalGeometryOnly", ModelKind::Universal, false, false, false, false, kGeometry,
+                    kGeometry, OpenResult::Opened, {}, nullptr, Where::None, "Modal - Geometry only, no mode"},
         OpeningCase{"UniversalModesInconsistent", ModelKind::Universal, false, false, false, false, kGeometry,
                     InconsistentModes(), OpenResult::Refused,
                     {"Inconsistency between real\n and complex mode flags"},
@@ -222,11 +232,27 @@ TEST_F(OpenModelTest, FailedOpeningKeepsTheModelShownAndTheGlobals) {
   const std::string info = shown.InfoText();
 
   dir.write("bad.vol", "bad\n0 nodes\n");
+  // Geometries whose animation or modes are missing, beside a view file that
+  // their readers apply before they find out.
+  const std::string view =
+      "_ORTHO 0 SHOWNODES 1 SHOWEDGES 0 SHOWSIDES 0\nNodeRadius 0.7 EdgeRadius 0.6\n"
+      "_CENTER_X 31 _CENTER_Y 32 _CENTER_Z 33\n_THETA 1 _PHI 0.2 _GAMMA 0.3\n_DIST 77\n _LARGEUR 7\n"
+      "_N_SKIP_IMAGE 4\n_COULEUR_FOND 4\n";
+  dir.write("novan.vol", ovfiles::FrameVol());
+  dir.write("novan.cfg", view);
+  dir.write("novmo.vol", ovfiles::FrameVol());
+  dir.write("novmo.cfg", view);
+  const int ortho = _ORTHO, nodes = SHOWNODES, edges = SHOWEDGES, sides = SHOWSIDES, skip = _N_SKIP_IMAGE,
+            background = _COULEUR_FOND;
+  const float eye[] = {_EYE_X, _EYE_Y, _EYE_Z}, theta = _THETA, dist = _DIST;
   const std::vector<ModelFiles> failing = {
       Vol(ModelKind::Animation, dir.file("missing.vol")),
       Vol(ModelKind::ModeFile, dir.file("bad.vol")),
       Universal(UniversalGeometry(false), kModes),
       Universal(kGeometry, InconsistentModes()),
+      Vol(ModelKind::Animation, dir.file("novan.vol")),
+      Vol(ModelKind::ModeFile, dir.file("novmo.vol")),
+      Universal(kGeometry, ""),
   };
   for (const ModelFiles& f : failing) {
     SCOPED_TRACE(f.geometry);
@@ -234,7 +260,141 @@ TEST_F(OpenModelTest, FailedOpeningKeepsTheModelShownAndTheGlobals) {
     ExpectShownAsBefore(before);
     EXPECT_EQ(shown.Path(), frame);
     EXPECT_EQ(shown.InfoText(), info);
+    EXPECT_EQ(_ORTHO, ortho);
+    EXPECT_EQ(SHOWNODES, nodes);
+    EXPECT_EQ(SHOWEDGES, edges);
+    EXPECT_EQ(SHOWSIDES, sides);
+    EXPECT_EQ(_N_SKIP_IMAGE, skip);
+    EXPECT_EQ(_COULEUR_FOND, background);
+    EXPECT_EQ(_EYE_X, eye[0]);
+    EXPECT_EQ(_EYE_Y, eye[1]);
+    EXPECT_EQ(_EYE_Z, eye[2]);
+    EXPECT_EQ(_THETA, theta);
+    EXPECT_EQ(_DIST, dist);
   }
+}
+
+// --- A universal geometry file is judged before the modal file is asked for -------
+
+struct RefusalCase {
+  const char* name;
+  std::string text;  // the geometry file's text; empty: no file
+  const char* refusal;  // null: accepted
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class GeometryRefusals : public OpenModelTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(GeometryRefusals, AreTheReadersOwnTexts) {
+  const RefusalCase& c = GetParam();
+  ModelFiles f;
+  f.kind = ModelKind::Universal;
+  f.geometry = c.text.empty() ? dir.file("none.unv") : dir.write("g.unv", c.text);
+  EXPECT_STREQ(OpenModel::GeometryRefusal(f), c.refusal);
+  // A geometry file (.vol) is never judged before its reader runs.
+  f.kind = ModelKind::Animation;
+  EXPECT_EQ(OpenModel::GeometryRefusal(f), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeometryRefusals,
+    ::testing::Values(
+        RefusalCase{"Geometry", kGeometry, nullptr},
+        RefusalCase{"GeometryAndModes", kGeometry + kModes, nullptr},
+        RefusalCase{"LinesBeforeNodes", UniversalGeometry(false) + UniversalGeometry().substr(0, kGeometry.find("    -1\n    82")), nullptr},
+        RefusalCase{"Missing", "", "Cannot open geometry file"},
+        RefusalCase{"TextFile", "Minutes of the meeting\n\n- budget\n- 15\n-1\n", "Uff block 15 not found"},
+        RefusalCase{"ModesOnly", kModes, "Uff block 15 not found"},
+        RefusalCase{"NodesOnly", kGeometry.substr(0, kGeometry.find("    -1\n    82")), "Uff block 82 not found"},
+        // Nodes running to the end of the file: left to the reader, which finds dataset 15 corrupted.
+        RefusalCase{"NodesLeftOpen", "    -1\n    15\n         1         0         0         1  0.0  0.0  0.0\n",
+                    nullptr},
+        RefusalCase{"NodesOfAnFEProgram",
+                    "    -1\n  2411\n         1         0         0        11\n   0.0   0.0   0.0\n    -1\n"
+                    "    -1\n  2412\n         1        11         1         1         7         2\n"
+                    "         0         1         1\n         1         1\n    -1\n",
+                    nullptr}),
+    [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+// Over every universal file of the fixtures and examples: a file judged
+// before reading is one its reader refuses with the same text, and a file the
+// reader opens is never judged.
+TEST_F(OpenModelTest, AGeometryRefusedBeforeReadingIsOneTheReaderRefuses) {
+  int judged = 0, files = 0;
+  for (const char* folder : {UFF_FIXTURES_DIR, EXAMPLES_DIR}) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      const std::string path = e.path().string();
+      if (path.size() < 4 || (path.substr(path.size() - 4) != ".unv" && path.substr(path.size() - 4) != ".uff"))
+        continue;
+      SCOPED_TRACE(path);
+      ++files;
+      ModelFiles f;
+      f.kind = ModelKind::Universal;
+      f.geometry = f.modal = path;
+      const char* refusal = OpenModel::GeometryRefusal(f);
+      OpenModel model(ModelRole::Compared);
+      const OpenResult r = model.Open(f);
+      if (refusal != nullptr) {
+        ++judged;
+        EXPECT_EQ(r.outcome, OpenResult::Refused);
+        EXPECT_STREQ(r.problem, refusal);
+      }
+    }
+  }
+  EXPECT_GT(files, 8);
+  EXPECT_GT(judged, 0);  // split_modes.unv holds modes only
+}
+
+// --- A universal model's view file ------------------------------------------------
+
+TEST_F(OpenModelTest, AUniversalModelTakesTheViewFileBesideIt) {
+  ModelFiles f = Universal(kGeometry, kModes);
+  ASSERT_EQ(shown.Open(f).outcome, OpenResult::Opened);
+  const float fittedWidth = _LARGEUR;
+  EXPECT_EQ(shown.ViewFile(), dir.file("g.cfg"));
+
+  dir.write("g.cfg", "NodeRadius 0.3 EdgeRadius 0.2\n_CENTER_X 5 _CENTER_Y 6 _CENTER_Z 7\n _LARGEUR 33\n");
+  const OpenResult r = shown.Open(f);
+  ASSERT_EQ(r.outcome, OpenResult::Opened);
+  EXPECT_TRUE(r.notices.empty());
+  EXPECT_FLOAT_EQ(_LARGEUR, 33.0f);
+  EXPECT_FLOAT_EQ(_CENTER_X, 5.0f);
+  EXPECT_DOUBLE_EQ(NodeRadius, 0.3);
+  EXPECT_NE(_LARGEUR, fittedWidth);
+
+  // One that is not a view file: told, and the view fitted as without one.
+  dir.write("g.cfg", "_LARGEUR seven\n");
+  const OpenResult bad = shown.Open(f);
+  ASSERT_EQ(bad.outcome, OpenResult::Opened);
+  EXPECT_EQ(TextsOf(bad.notices), Texts{kCfgNotice});
+  EXPECT_FLOAT_EQ(_LARGEUR, fittedWidth);
+}
+
+TEST_F(OpenModelTest, ViewFileNames) {
+  const std::string cfgModel = dir.write("m.cfg", kGeometry);
+  const struct {
+    ModelKind kind;
+    std::string geometry, modal, view;
+  } cases[] = {
+      {ModelKind::Animation, "/d/b.vol", "", "/d/b.cfg"},
+      {ModelKind::Universal, "/d/t.unv", "/d/t.unv", "/d/t.cfg"},
+      {ModelKind::Universal, "/d/t.uff", "/d/m.uff", "/d/t.cfg"},
+      {ModelKind::Universal, "ab", "ab", ""},
+      // A model or a modal file named like the view file is never its view file.
+      {ModelKind::Universal, cfgModel, cfgModel, ""},
+      {ModelKind::Universal, dir.file("m.unv"), cfgModel, ""},
+  };
+  for (const auto& c : cases) {
+    ModelFiles f;
+    f.kind = c.kind, f.geometry = c.geometry, f.modal = c.modal;
+    EXPECT_EQ(ViewFileOf(f), c.view) << c.geometry;
+  }
+}
+
+TEST(ImageInPeriod, BringsACountBackIntoThePeriod) {
+  const int cases[][3] = {{0, 50, 0},  {1, 50, 1},   {50, 50, 50}, {51, 50, 1},       {100, 50, 50},
+                          {843, 50, 43}, {101, 50, 1}, {7, 0, 7},    {INT_MAX, 50, 47}, {3, 1, 1}};
+  for (const auto& c : cases) EXPECT_EQ(ImageInPeriod(c[0], c[1]), c[2]) << c[0] << " of " << c[1];
 }
 
 // --- Closing and replacing ------------------------------------------------------
@@ -274,6 +434,7 @@ TEST_F(OpenModelTest, EveryKindReplacesEveryOtherAndClosingLeavesNoModel) {
 TEST_F(OpenModelTest, InstallingFitsTheMarkerAndTheViewUnlessTheViewFileDid) {
   // Bounding-box diagonal 50; the marker starts at another size.
   const std::string vol = dir.write("d.vol", "d50\n3\nA 0 0 0\nB 30 0 0\nC 0 40 0\n1\nE A B 1\n0\n");
+  dir.write("d.van", FrameVan(1));
   repere_plus();
   ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, vol)).outcome, OpenResult::Opened);
   EXPECT_NEAR(MarkerSize(), 10.0f, 1e-4);
@@ -295,7 +456,6 @@ struct ModalCase {
   const char* name;
   bool universal;
   const char* mode2;
-  Texts pastTheLast;  // notices of Load mode 3
 };
 void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -313,37 +473,53 @@ TEST_P(Modes, CountLoadAndTexts) {
   ModeResult r = shown.LoadMode(2);
   EXPECT_TRUE(r.loaded());
   EXPECT_TRUE(r.notices.empty());
-  EXPECT_EQ(r.problem, nullptr);
+  EXPECT_EQ(r.problem, "");
   EXPECT_EQ(shown.ModeShown(), 2);
   EXPECT_EQ(shown.ModeText(), c.mode2);
   EXPECT_EQ(shown.StatusText(), c.mode2);
   EXPECT_EQ(shown.InfoText(), "mode 2 / 2");
 
-  r = shown.LoadMode(3);
-  EXPECT_FALSE(r.loaded());
-  EXPECT_EQ(TextsOf(r.notices), c.pastTheLast);
-  ASSERT_NE(r.problem, nullptr);
-  EXPECT_EQ(r.problem, c.pastTheLast[0]);
-  EXPECT_EQ(shown.ModeShown(), 0);
-  EXPECT_EQ(shown.ModeText(), "Modal - No mode");
-  EXPECT_EQ(shown.InfoText(), "no mode / 2");
-
-  // Numbers beyond an int are the nearest int: below 1, or past the file.
-  r = shown.LoadMode(-5000000000L);
-  EXPECT_EQ(r.result, MODE_NOT_FOUND);
-  r = shown.LoadMode(5000000000L);
-  EXPECT_FALSE(r.loaded());
+  // A number that names no mode is answered with the range, and the mode
+  // shown stays, shape and all; numbers beyond an int are no exception.
+  const def_scene* scene = shown.Scene();
+  const double z = scene->nodes[2].z;
+  for (long n : {3L, 0L, -1L, -5000000000L, 5000000000L}) {
+    SCOPED_TRACE(n);
+    r = shown.LoadMode(n);
+    EXPECT_FALSE(r.loaded());
+    EXPECT_EQ(r.result, MODE_NOT_FOUND);
+    EXPECT_EQ(r.notices, Texts{"Invalid mode number: choose 1 to 2"});
+    EXPECT_EQ(r.problem, "Invalid mode number: choose 1 to 2");
+    EXPECT_EQ(shown.ModeShown(), 2);
+    EXPECT_EQ(shown.ModeText(), c.mode2);
+    EXPECT_EQ(shown.InfoText(), "mode 2 / 2");
+    EXPECT_EQ(scene->GetNbrImages(), 50);
+    EXPECT_EQ(scene->nodes[2].z, z);
+  }
   EXPECT_TRUE(shown.LoadMode(1).loaded());
   EXPECT_EQ(shown.InfoText(), "mode 1 / 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Modes,
-    ::testing::Values(ModalCase{"ModeFile", false, "Modal - Freq(Hz)= 25.0000 Damp(%)=  4.0000",
-                                {"Problem in vmo file"}},
-                      ModalCase{"Universal", true, "Modal - Freq(Hz)= 20.0000 Damp(%)=  2.0000",
-                                {"Invalid mode number"}}),
+    ::testing::Values(ModalCase{"ModeFile", false, "Modal - Freq(Hz)= 25.0000 Damp(%)=  4.0000"},
+                      ModalCase{"Universal", true, "Modal - Freq(Hz)= 20.0000 Damp(%)=  2.0000"}),
     [](const ::testing::TestParamInfo<ModalCase>& i) { return std::string(i.param.name); });
+
+// The range as the file gives it: one mode, or none (a geometry only).
+TEST_F(OpenModelTest, TheRangeToldIsTheFilesModes) {
+  ASSERT_EQ(shown.Open(Universal(kGeometry, UniversalModes({10.0}))).outcome, OpenResult::Opened);
+  EXPECT_EQ(shown.LoadMode(2).problem, "Invalid mode number: the file holds mode 1 only");
+  EXPECT_EQ(shown.ModeShown(), 1);
+  ASSERT_EQ(shown.Open(Universal(kGeometry, kGeometry)).outcome, OpenResult::Opened);
+  EXPECT_TRUE(shown.GeometryOnly());
+  EXPECT_FALSE(shown.HasModes());
+  const ModeResult r = shown.LoadMode(1);
+  EXPECT_EQ(r.problem, "Invalid mode number: the file holds no mode");
+  EXPECT_EQ(shown.StatusText(), "Modal - Geometry only, no mode");
+  EXPECT_EQ(shown.InfoText(), "geometry only");
+  EXPECT_EQ(shown.Scene()->GetNbrImages(), 0);
+}
 
 TEST_F(OpenModelTest, LoadModeWithoutAModalModelTellsNothing) {
   for (bool animation : {false, true}) {
@@ -354,7 +530,8 @@ TEST_F(OpenModelTest, LoadModeWithoutAModalModelTellsNothing) {
     const ModeResult r = shown.LoadMode(1);
     EXPECT_EQ(r.result, -1);
     EXPECT_TRUE(r.notices.empty());
-    EXPECT_STREQ(r.problem, "Cannot load the mode");
+    EXPECT_EQ(r.problem, "Cannot load the mode");
+    EXPECT_FALSE(shown.HasModes());
     EXPECT_EQ(shown.ModeText(), "Modal - No mode");
   }
   EXPECT_EQ(shown.InfoText(), "image 0 / 3");

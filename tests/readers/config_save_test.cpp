@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
@@ -15,28 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "failing_reads.h"
 #include "model_text.h"
 #include "scratch.h"
+#include "sync_watch.h"
 #include "view/camera.h"
 #include "view/config.h"
-
-namespace {
-
-struct SyncCall {
-  std::string path;     // the file synced
-  std::string target;   // the destination's text at that moment
-};
-std::vector<SyncCall> g_syncs;
-std::string g_watched;  // destination whose text is recorded at each sync
-
-}  // namespace
-
-// Every fsync of the program comes here, is recorded and then done.
-extern "C" int fsync(int fd) {
-  g_syncs.push_back({ovfiles::PathOfDescriptor(fd), g_watched.empty() ? "" : ovfiles::ReadFile(g_watched)});
-  return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -47,8 +29,8 @@ class ConfigSave : public ::testing::Test {
   void SetUp() override {
     dir_ = ovfiles::TestScratch().path();
     _DIST = 5000.0f;
-    g_syncs.clear();
-    g_watched.clear();
+    ovfiles::Syncs().clear();
+    ovfiles::WatchedFile().clear();
   }
   std::string Put(const std::string& name, const std::string& text) {
     ovfiles::WriteFile(dir_ / name, text);
@@ -64,17 +46,12 @@ class ConfigSave : public ::testing::Test {
 
 TEST_F(ConfigSave, TheNewTextIsSyncedBeforeItReplacesTheOldFile) {
   const std::string p = Put("view.cfg", "old\n");
-  g_watched = fs::canonical(p).string();
+  ovfiles::WatchedFile() = fs::canonical(p).string();
   ASSERT_EQ(Sauve_Config(p.c_str()), 0);
-  g_watched.clear();
-  const std::string tmpPrefix = fs::canonical(p).string() + ".tmp";
-  bool synced = false;
-  for (const SyncCall& c : g_syncs)
-    if (c.path.compare(0, tmpPrefix.size(), tmpPrefix) == 0) {
-      synced = true;
-      EXPECT_EQ(c.target, "old\n") << "the temporary file was synced after the rename";
-    }
-  EXPECT_TRUE(synced) << "the temporary file was never synced";
+  ovfiles::WatchedFile().clear();
+  const ovfiles::SyncsSeen seen = ovfiles::SyncsOf(fs::canonical(p).string() + ".tmp", "old\n");
+  EXPECT_GT(seen.syncs, 0) << "the temporary file was never synced";
+  EXPECT_EQ(seen.late, 0) << "the temporary file was synced after the rename";
   EXPECT_NE(ovfiles::ReadFile(p).find("_DIST 5000\n"), std::string::npos);
 }
 

@@ -68,17 +68,26 @@ TEST_F(ModeScene, PlaysOnePeriodAndStops) {
   EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
 }
 
-TEST_F(ModeScene, KeepsCountingWithLoopAndTheSliderStaysInRange) {
+// With LOOP the scene's counter goes on past the period; the slider shows
+// the image within the period, as for an animation that wraps.
+TEST_F(ModeScene, WithLoopTheSliderFollowsTheImageWithinThePeriod) {
   OpenMode();
   vh::Click(CMD_LOOP);
   vh::Click(CMD_START_STOP);
   vh::TickTimers(60);
   EXPECT_EQ(s3->GetCurImage(), 60);
   EXPECT_EQ(_ANIME, 1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), (10 * 100 - 100) / 49);
+  vh::TickTimers(40);  // image 100: the last of the second period
   EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+  vh::TickTimers(1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 0);
+  EXPECT_EQ(_ANIME, 1);
 }
 
-TEST_F(ModeScene, StartedAgainAfterItsEndItRunsOn) {
+// Started again at its last image, a mode plays one more period and stops,
+// as an animation does (it starts over at image 1).
+TEST_F(ModeScene, StartedAgainAtItsLastImageItPlaysOnePeriodAndStops) {
   OpenMode();
   vh::Click(CMD_START_STOP);
   vh::TickTimers(50);
@@ -87,6 +96,43 @@ TEST_F(ModeScene, StartedAgainAfterItsEndItRunsOn) {
   vh::TickTimers(20);
   EXPECT_EQ(s3->GetCurImage(), 70);
   EXPECT_EQ(_ANIME, 1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), (20 * 100 - 100) / 49);
+  vh::TickTimers(30);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(vh::ValueOf(CMD_START_STOP), 0);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+  vh::TickTimers(5);
+  EXPECT_EQ(s3->GetCurImage(), 100);
+}
+
+// After Load mode the new mode starts at its first image: the slider goes
+// back to its left end, and so does the counter.
+TEST_F(ModeScene, LoadModeBringsTheSliderBack) {
+  OpenMode();
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(50);
+  ASSERT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+  vh::QueueReply("2");
+  ASSERT_TRUE(vh::ChooseMenu(CMD_LOAD_MODE));
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 0);
+  vh::TickTimers(1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 0);
+  EXPECT_EQ(s3->GetCurImage(), 0);
+}
+
+// The slider at its right end shows the last image and keeps it: the next
+// tick does not move the slider, and Start plays one period from there.
+TEST_F(ModeScene, TheSliderAtItsRightEndShowsTheLastImage) {
+  OpenMode();
+  ASSERT_TRUE(vh::SetSlider(CMD_PROGRESS, 100));
+  EXPECT_EQ(s3->GetCurImage(), 50);
+  vh::TickTimers(1);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), 100);
+  vh::Click(CMD_START_STOP);
+  vh::TickTimers(49);
+  EXPECT_EQ(_ANIME, 1);
+  vh::TickTimers(1);
+  EXPECT_EQ(_ANIME, 0);
 }
 
 TEST_F(ModeScene, CounterIsBroughtBackByWholePeriodsBeforeItOverflows) {
@@ -106,15 +152,17 @@ TEST_F(ModeScene, CounterIsBroughtBackByWholePeriodsBeforeItOverflows) {
   s3->LoadImage(counter % 50);
   EXPECT_NEAR(s3->nodes[2].z, z, 1e-12);
   s3->curImage = counter;
-  // Still no end of the animation.
+  // The play ends at the last image of the period it is in.
   vh::TickTimers(200);
-  EXPECT_EQ(_ANIME, 1);
+  EXPECT_EQ(_ANIME, 0);
+  EXPECT_EQ(s3->GetCurImage() % 50, 0);
+  EXPECT_GT(s3->GetCurImage(), 50);
 }
 
 // The counter has one folding rule, the scene's: a tick that runs through the
-// top of the counter's range neither lands the play on its last image (which
-// would end a play that was past it) nor moves the progress slider.
-TEST_F(ModeScene, ATickThroughTheTopOfTheCounterNeitherEndsThePlayNorMovesTheProgress) {
+// top of the counter's range keeps the image within the period, so the
+// slider and the end of the play are those the unfolded count would give.
+TEST_F(ModeScene, ATickThroughTheTopOfTheCounterKeepsTheImageWithinThePeriod) {
   OpenMode();
   vh::Click(CMD_START_STOP);
   vh::TickTimers(50);
@@ -122,16 +170,17 @@ TEST_F(ModeScene, ATickThroughTheTopOfTheCounterNeitherEndsThePlayNorMovesThePro
   vh::Click(CMD_START_STOP);  // started again: it runs on past its last image
   vh::TickTimers(1);
   ASSERT_EQ(s3->GetCurImage(), 51);
-  const int progress = vh::ValueOf(CMD_PROGRESS);
   _N_SKIP_IMAGE = 9999;                 // 10,000 images a tick, each stepped
-  const long long start = INT_MAX - 9997;  // as after a very long run
+  const long long start = INT_MAX - 9997 - 20;  // as after a very long run
   s3->curImage = static_cast<int>(start);
   vh::TickTimers(1);
   EXPECT_EQ(_ANIME, 1);
   const int c = s3->GetCurImage();
   EXPECT_GT(c, 50);
   EXPECT_EQ(c % 50, (start + 10000) % 50);
-  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), progress);
+  const long long image = (start + 10000 - 1) % 50 + 1;
+  ASSERT_NE(image, 50);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), (image * 100 - 100) / 49);
   EXPECT_EQ(vh::ValueOf(CMD_START_STOP), 1);
 }
 
@@ -143,11 +192,12 @@ TEST_F(ModeScene, ProgressArithmeticDoesNotWrapAround) {
   const int shown = vh::ValueOf(CMD_PROGRESS);
   ASSERT_EQ(shown, (25 * 100 - 100) / 49);
   // 42949674 images: in 32-bit arithmetic (i * 100 - 100) wraps to 4, which
-  // would put the slider at 0; the true value is far above 100.
+  // would put the slider at 0; it shows image 24 of the period.
   s3->curImage = 42949673;
   vh::TickTimers(1);
   ASSERT_EQ(s3->GetCurImage(), 42949674);
-  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), shown);
+  EXPECT_EQ(vh::ValueOf(CMD_PROGRESS), (24 * 100 - 100) / 49);
+  EXPECT_NE(vh::ValueOf(CMD_PROGRESS), shown);
 }
 
 TEST_F(ShellTest, ProgressSliderJumpsToItsImage) {

@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
             "option '--view' takes x+, x-, y+, y-, z+, z-, start or four, not 'w+'"},
         Bad{"imagesBackwards", {"--export", "o.gif", "--images", "5-2", "b.vol"}, ExportOnly,
             "option '--images' needs A-B with 1 <= A <= B, not '5-2'"},
-        Bad{"sizeWithoutExport", {"b.vol", "--size", "10x10"}, Complete, "--size goes with --export"}),
+        Bad{"sizeWithoutExport", {"b.vol", "--size", "10x10"}, Complete, "--size goes with --export"},
+        Bad{"verboseWithoutExport", {"b.vol", "--verbose"}, Complete, "--verbose goes with --export"},
+        Bad{"verboseWithValue", {"--export", "o.png", "--verbose=1", "b.vol"}, ExportOnly,
+            "option '--verbose' takes no value"}),
     [](const ::testing::TestParamInfo<Bad>& i) { return std::string(i.param.name); });
 
 TEST(CommandLineHelp, WinsOverEverythingElseAndNamesTheProgram) {
@@ -141,10 +144,21 @@ TEST(CommandLineHelp, WinsOverEverythingElseAndNamesTheProgram) {
   const std::string usage = UsageText("oscivista-motif");
   EXPECT_EQ(usage.rfind("Usage: oscivista-motif [toolkit options] [view.cfg] [MODEL", 0), 0u) << usage;
   for (const char* option : {"--modal FILE", "--mode N", "--animation", "--modes", "--export OUT", "--size WxH",
-                             "--view VIEW", "--images A-B", "--help"})
+                             "--view VIEW", "--images A-B", "--verbose", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_STREQ(ProgramName("/usr/bin/oscivista"), "oscivista");
   EXPECT_STREQ(ProgramName(nullptr), "oscivista");
+}
+
+TEST(CommandLineExport, VerboseIsTheExportsAndQuietIsTheDefault) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(Parse({"--export", "o.png", "b.vol"}, ExportOnly, cl, error)) << error;
+  EXPECT_FALSE(cl.verbose);
+  EXPECT_FALSE(ExportRequestOf(cl).verbose);
+  ASSERT_TRUE(Parse({"--verbose", "--export", "o.png", "b.vol"}, ExportOnly, cl, error)) << error;
+  EXPECT_TRUE(cl.verbose);
+  EXPECT_TRUE(ExportRequestOf(cl).verbose);
 }
 
 TEST(CommandLineExport, IsSeenBeforeAnythingElse) {

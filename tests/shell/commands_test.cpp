@@ -133,6 +133,7 @@ TEST_F(ShellTest, ReleasingShowNodesHidesTheSpheresAtTheNextRedraw) {
   Start();
   // Only the nodes of a wide model drawn: a sphere covers the centre.
   std::string vol = dir.write("n.vol", "one node\n1\nP 0 0 0\n0\n0\n");
+  dir.write("n.van", "0 0 0\n");
   OpenAnimation(vol);
   ASSERT_NE(s2, nullptr);
   SetNodeRadius(2.0);

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"GeometryMalformed", ModelKind::Animation, "bad\n0 nodes\n", true, false, true, "", 0,
                  "Image (vol) file not found or corrupted", Named::Geometry},
         TextCase{"ModePastTheFile", ModelKind::ModeFile, FrameVol(), false, true, true, "", 3,
-                 "Problem in vmo file", Named::Mode},
+                 "Invalid mode number: choose 1 to 2", Named::Mode},
         TextCase{"UniversalWithoutNodes", ModelKind::Universal, UniversalGeometry(false), false, false,
                  false, UniversalModes({10.0}), 0, "Uff block 15 not found", Named::Geometry},
         TextCase{"UniversalModalMalformed", ModelKind::Universal, UniversalGeometry(), false, false, false,

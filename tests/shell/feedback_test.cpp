@@ -63,14 +63,15 @@ TEST_F(ShellTest, SecondFieldShowsTheModeAndTheModeCount) {
   vh::ChooseMenu(CMD_LOAD_MODE);
   EXPECT_EQ(InfoText(), "mode 3 / 3");
   EXPECT_EQ(StatusText(), "Modal - Freq(Hz)= 37.5000 Damp(%)=  6.0000");
+  // A mode the file does not hold: the mode shown stays.
   vh::QueueReply("7");
   vh::ChooseMenu(CMD_LOAD_MODE);
-  EXPECT_EQ(InfoText(), "no mode / 3");
-  EXPECT_EQ(StatusText(), "Modal - No mode");
+  EXPECT_EQ(InfoText(), "mode 3 / 3");
+  EXPECT_EQ(StatusText(), "Modal - Freq(Hz)= 37.5000 Damp(%)=  6.0000");
   // Ticks of a mode change nothing there.
   vh::Click(CMD_START_STOP);
   vh::TickTimers(5);
-  EXPECT_EQ(InfoText(), "no mode / 3");
+  EXPECT_EQ(InfoText(), "mode 3 / 3");
 }
 
 TEST_F(ShellTest, SecondFieldCountsTheDatasetsOfAUniversalFile) {
@@ -87,12 +88,18 @@ TEST_F(ShellTest, SaveConfigSaysWhereTheViewWent) {
   Start();
   OpenAnimation(FrameWithImages(3));
   vh::ChooseMenu(CMD_SAVE_CONFIG);
-  EXPECT_EQ(InfoText(), "view saved to frame.cfg");
+  EXPECT_EQ(InfoText(), "saved to frame.cfg");
   // Ticks that change nothing keep the confirmation; the next image replaces it.
   vh::TickTimers(3);
-  EXPECT_EQ(InfoText(), "view saved to frame.cfg");
+  EXPECT_EQ(InfoText(), "saved to frame.cfg");
   vh::Click(CMD_NEXT_FRAME);
   EXPECT_EQ(InfoText(), "image 1 / 3");
+  // A name too long for the field is shown by its start and its end.
+  dir.write("a_building_of_ten_storeys.van", FrameVan(3));
+  OpenAnimation(dir.write("a_building_of_ten_storeys.vol", FrameVol()));
+  vh::ChooseMenu(CMD_SAVE_CONFIG);
+  EXPECT_TRUE(FileExists(dir.file("a_building_of_ten_storeys.cfg")));
+  EXPECT_EQ(InfoText(), "saved to a_bui...eys.cfg");
 }
 
 TEST_F(ShellTest, FirstFieldSaysNoApplicationAfterCloseAndAfterAFailedOpen) {
@@ -112,6 +119,11 @@ struct FailCase {
   const char* name;
   int command;
   Texts notices;
+  // .vol kinds: the geometry's text, and a view file beside it (read by the
+  // reader before it finds the animation or modes missing); universal: the
+  // geometry's text.
+  std::string geometry;
+  bool viewFile;
 };
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
@@ -136,10 +148,14 @@ TEST_P(FailedOpenCase, KeepsTheModelAndItsView) {
   vh::Reset();
 
   if (c.command == CMD_OPEN_UNIVERSAL) {
-    vh::QueueFileSelect(dir.write("bad.unv", "not a universal file\n"));
-    vh::QueueFileSelectCancel();
+    vh::QueueFileSelect(dir.write("bad.unv", c.geometry));
   } else {
-    vh::QueueFileSelect(dir.write("bad.vol", "bad\n0 nodes\n"));
+    if (c.viewFile)
+      dir.write("bad.cfg",
+                "_ORTHO 0 SHOWNODES 1 SHOWEDGES 0 SHOWSIDES 1\nNodeRadius 0.7 EdgeRadius 0.6\n"
+                "_CENTER_X 31 _CENTER_Y 32 _CENTER_Z 33\n_THETA 1 _PHI 0.2 _GAMMA 0.3\n_DIST 77\n _LARGEUR 70\n"
+                "_N_SKIP_IMAGE 4\n_COULEUR_FOND 4\n");
+    vh::QueueFileSelect(dir.write("bad.vol", c.geometry));
   }
   ASSERT_TRUE(vh::ChooseMenu(c.command));
   EXPECT_EQ(vh::Notices(), c.notices);
@@ -155,6 +171,11 @@ TEST_P(FailedOpenCase, KeepsTheModelAndItsView) {
   EXPECT_EQ(StatusText(), status);
   EXPECT_EQ(InfoText(), info);
   EXPECT_EQ(vh::WindowTitle(), title);
+  EXPECT_EQ(vh::ValueOf(CMD_SHOW_NODES), 0);
+  EXPECT_EQ(SHOWNODES, 0);
+  EXPECT_EQ(_COULEUR_FOND, 0);
+  // The picture the next tick presents is the model's, as before.
+  EXPECT_EQ(BackSample(), picture);
   GLRenderScene();
   EXPECT_EQ(BackSample(), picture);
 }
@@ -162,9 +183,14 @@ TEST_P(FailedOpenCase, KeepsTheModelAndItsView) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedOpenCase,
     ::testing::Values(
-        FailCase{"Animation", CMD_OPEN_VOL_VAN, {"Image (vol) file not found or corrupted"}},
-        FailCase{"ModeFile", CMD_OPEN_VOL_VMO, {"Image (vol) file not found or corrupted"}},
-        FailCase{"Universal", CMD_OPEN_UNIVERSAL, {"Now choose the uff modal file", "Uff block 15 not found"}}),
+        FailCase{"Animation", CMD_OPEN_VOL_VAN, {"Image (vol) file not found or corrupted"}, "bad\n0 nodes\n", false},
+        FailCase{"ModeFile", CMD_OPEN_VOL_VMO, {"Image (vol) file not found or corrupted"}, "bad\n0 nodes\n", false},
+        // The geometry is good, its animation or modes are missing.
+        FailCase{"AnimationMissing", CMD_OPEN_VOL_VAN, {"Animation (van) file not found or corrupted"}, FrameVol(),
+                 true},
+        FailCase{"ModesMissing", CMD_OPEN_VOL_VMO, {"Mode (vmo) file not found or corrupted"}, FrameVol(), true},
+        // A text file given a universal name: refused before the modal file is asked for.
+        FailCase{"Universal", CMD_OPEN_UNIVERSAL, {"Uff block 15 not found"}, "not a universal file\n", false}),
     [](const ::testing::TestParamInfo<FailCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ShellTest, MissingUniversalGeometryIsToldFirstAndKeepsTheModel) {
@@ -313,26 +339,26 @@ TEST_F(ShellTest, ModesOfAUniversalFileTellRealFromComplex) {
   EXPECT_NEAR(s4->frequency, 10.0f, 1e-3);
 }
 
-TEST_F(ShellTest, ModesWithoutAModalModelSaysSo) {
+TEST_F(ShellTest, ModesIsGreyedWithoutAModalModel) {
   Start();
-  vh::ChooseMenu(CMD_MODES);
+  EXPECT_FALSE(vh::ChooseMenu(CMD_MODES));
   OpenAnimation(FrameWithImages(3));
-  vh::ChooseMenu(CMD_MODES);
+  EXPECT_FALSE(vh::ChooseMenu(CMD_MODES));
   EXPECT_TRUE(vh::ListSelectLog().empty());
-  EXPECT_EQ(vh::Notices(), (Texts{"Open a modal analysis to see its modes",
-                                  "Configuration (cfg) file not found or not conform",
-                                  "Open a modal analysis to see its modes"}));
+  EXPECT_EQ(vh::Notices(), Texts{"Configuration (cfg) file not found or not conform"});
 }
 
-TEST_F(ShellTest, ModesOfAModelWhoseModeFileIsGone) {
+TEST_F(ShellTest, AGeometryOnlyHasNoModesToList) {
   Start();
-  std::string vol = dir.write("m.vol", FrameVol());
-  OpenModal(vol);  // no mode file
-  ASSERT_NE(s3, nullptr);
+  vh::QueueFileSelect(dir.write("g.unv", UniversalGeometry()));
+  vh::QueueFileSelect(dir.file("g.unv"));
+  vh::ChooseMenu(CMD_OPEN_UNIVERSAL);
+  ASSERT_NE(s4, nullptr);
   vh::Reset();
-  vh::ChooseMenu(CMD_MODES);
-  EXPECT_EQ(vh::Notices(), Texts{"The modal file holds no mode"});
-  EXPECT_EQ(InfoText(), "no mode / 0");
+  EXPECT_FALSE(vh::ChooseMenu(CMD_MODES));
+  EXPECT_TRUE(vh::Notices().empty());
+  EXPECT_EQ(StatusText(), "Modal - Geometry only, no mode");
+  EXPECT_EQ(InfoText(), "geometry only");
 }
 
 // --- Where the file selector starts -------------------------------------------------------

@@ -58,6 +58,9 @@ TEST_F(ShellTest, MainWindowHasItsTitleSizeAndPanesInOrder) {
   EXPECT_EQ(win->colorDialog->parentWindow, win);
   EXPECT_FALSE(vh::MenuSensitive(CMD_PRINT));
   EXPECT_FALSE(vh::ChooseMenu(CMD_PRINT));
+  // No modal model yet: no mode to choose.
+  EXPECT_FALSE(vh::MenuSensitive(CMD_LOAD_MODE));
+  EXPECT_FALSE(vh::MenuSensitive(CMD_MODES));
 }
 
 TEST_F(ShellTest, StartupShowsTheMarkerAloneOnBlack) {

@@ -23,6 +23,7 @@ const char* const kVmoNotice = "Mode (vmo) file not found or corrupted";
 const char* const kVolNotice = "Image (vol) file not found or corrupted";
 const char* const kChooseModal = "Now choose the uff modal file";
 const char* const kCfgText = "_LARGEUR 7\n";
+const char* const kGeometryOnly = "Modal - Geometry only, no mode";
 
 using Texts = std::vector<std::string>;
 
@@ -74,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         VanCase{"AllThere", true, true, true, false, {}, true, "Anim - Number of images=   3"},
         VanCase{"NoCfg", true, true, false, false, {kCfgNotice}, true,
                 "Anim - Number of images=   3"},
+        // With no model shown, the geometry is shown without its animation
+        // (with one shown, it does not open: FailedOpenCase).
         VanCase{"NoVan", true, false, true, false, {kVanNotice}, true,
                 "Anim - Number of images=   0"},
         VanCase{"NoVanNoCfg", true, false, false, false, {kCfgNotice, kVanNotice}, true,
@@ -98,6 +101,65 @@ TEST_F(ShellTest, CancelledSelectionChangesNothing) {
   EXPECT_EQ(MarkerSize(), marker);
   EXPECT_EQ(vh::Notices().size(), 1u);  // the first open's cfg notice
   EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
+}
+
+// Cancel in the universal opening's second selection is a change of mind:
+// the model open before stays as it was, and nothing more is told.
+TEST_F(ShellTest, CancelInTheModalSelectionKeepsTheOpenModel) {
+  Start();
+  const std::string frame = FrameWithImages(3);
+  OpenAnimation(frame);
+  def_volvan* open = s2;
+  vh::Click(CMD_NEXT_FRAME);
+  const float width = _LARGEUR, marker = MarkerSize();
+  const std::string title = vh::WindowTitle(), info = vh::StringOf(CMD_STATUS_INFO);
+  const auto picture = BackSample();
+  vh::Reset();
+  vh::QueueFileSelect(dir.write("g.unv", UniversalGeometry()));
+  vh::QueueFileSelectCancel();
+  ASSERT_TRUE(vh::ChooseMenu(CMD_OPEN_UNIVERSAL));
+  EXPECT_EQ(vh::Notices(), Texts{kChooseModal});
+  EXPECT_EQ(vh::FileSelectLog().size(), 2u);
+  EXPECT_EQ(s2, open);
+  EXPECT_EQ(s4, nullptr);
+  EXPECT_EQ(n_scene, 2);
+  EXPECT_STREQ(nomfichiervol, frame.c_str());
+  EXPECT_EQ(_LARGEUR, width);
+  EXPECT_EQ(MarkerSize(), marker);
+  EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
+  EXPECT_EQ(vh::StringOf(CMD_STATUS_INFO), info);
+  EXPECT_EQ(vh::WindowTitle(), title);
+  GLRenderScene();
+  EXPECT_EQ(BackSample(), picture);
+}
+
+// A universal model's view, saved beside its geometry, comes back when the
+// model is opened again, as a .vol model's does.
+TEST_F(ShellTest, AUniversalModelsSavedViewComesBack) {
+  Start();
+  const std::string geometry = dir.write("g.unv", UniversalGeometry() + UniversalModes({10.0}));
+  auto open = [&] {
+    vh::QueueFileSelect(geometry);
+    vh::QueueFileSelect(geometry);
+    ASSERT_TRUE(vh::ChooseMenu(CMD_OPEN_UNIVERSAL));
+    ASSERT_NE(s4, nullptr);
+  };
+  ASSERT_NO_FATAL_FAILURE(open());
+  const float fitted = _LARGEUR;
+  for (int i = 0; i < 3; ++i) vh::Click(CMD_ZOOM_IN);
+  vh::Click(CMD_THETA_PLUS);
+  vh::Click(CMD_SHOW_NODES);
+  const float width = _LARGEUR, theta = _THETA;
+  ASSERT_NE(width, fitted);
+  vh::ChooseMenu(CMD_SAVE_CONFIG);
+  ASSERT_TRUE(FileExists(dir.file("g.cfg")));
+  vh::ChooseMenu(CMD_CLOSE);
+  vh::Reset();
+  ASSERT_NO_FATAL_FAILURE(open());
+  EXPECT_EQ(vh::Notices(), Texts{kChooseModal});
+  EXPECT_NEAR(_LARGEUR, width, width * 1e-5);
+  EXPECT_NEAR(_THETA, theta, 1e-5);
+  EXPECT_EQ(vh::ValueOf(CMD_SHOW_NODES), 1);
 }
 
 TEST_F(ShellTest, FailedOpenKeepsThePreviousModelAndItsView) {
@@ -139,6 +201,7 @@ TEST_F(ShellTest, InstallingFitsMarkerViewAndRadiiToTheModel) {
   Start();
   // Bounding-box diagonal 50.
   std::string vol = dir.write("d.vol", "d50\n3\nA 0 0 0\nB 30 0 0\nC 0 40 0\n1\nE A B 1\n0\n");
+  dir.write("d.van", FrameVan(1));
   vh::Click(CMD_MARKER_BIGGER);  // the marker is brought back to unit size first
   vh::Click(CMD_SHOW_NODES);
   OpenAnimation(vol);
@@ -174,6 +237,7 @@ TEST_F(ShellTest, ConfigurationOfTheModelKeepsItsViewAndRadii) {
 TEST_F(ShellTest, ModelWhoseNodesCoincide) {
   Start();
   std::string vol = dir.write("p.vol", PointVol());
+  dir.write("p.van", "2 2 2\n2 2 2\n2 2 2\n");
   OpenAnimation(vol);
   ASSERT_NE(s2, nullptr);
   EXPECT_EQ(MarkerSize(), 1.0f);
@@ -304,11 +368,11 @@ TEST_P(OpenUniversalCase, NoticesAndModel) {
   EXPECT_EQ(StatusText(), c.status ? c.status : "No application yet");
   EXPECT_EQ(std::string(nomfichiervol), c.model ? geo : "");
 
-  // A geometry file that cannot be opened is told before the modal file is
-  // asked for, and nothing more is asked.
-  if (c.geometry.empty()) {
-    EXPECT_EQ(vh::DialogLog(),
-              (Texts{"FileSelect: Open geometry file", "Notice: Cannot open geometry file"}));
+  // A geometry file that cannot be opened, or that holds no geometry, is
+  // told before the modal file is asked for, and nothing more is asked.
+  if (c.notices.empty() || c.notices[0] != kChooseModal) {
+    ASSERT_EQ(c.notices.size(), 1u);
+    EXPECT_EQ(vh::DialogLog(), (Texts{"FileSelect: Open geometry file", "Notice: " + c.notices[0]}));
     return;
   }
   ASSERT_EQ(vh::FileSelectLog().size(), 2u);
@@ -326,7 +390,13 @@ TEST_P(OpenUniversalCase, NoticesAndModel) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[1], std::string("Notice: ") + kChooseModal);
   if (c.model) {
-    EXPECT_EQ(s4->GetNbrImages(), std::string(c.status) == "Modal - No mode" ? 0 : 50);
+    ASSERT_NE(s4, nullptr);
+    const bool atRest = std::string(c.status) == kGeometryOnly;
+    EXPECT_EQ(s4->GetNbrImages(), atRest ? 0 : 50);
+    // At rest: node 3 where the geometry puts it.
+    if (atRest) {
+      EXPECT_EQ(s4->nodes[2].z, 0.0);
+    }
   }
 }
 
@@ -376,16 +446,19 @@ INSTANTIATE_TEST_SUITE_P(
                 kMode10},
         UffCase{"BothInOneFile", UniversalGeometry() + UniversalModes({10.0}),
                 UniversalGeometry() + UniversalModes({10.0}), {kChooseModal}, true, kMode10},
-        UffCase{"ModalCancelled", UniversalGeometry(), "", {kChooseModal, "Cannot open modal file"},
-                true, "Modal - No mode"},
-        UffCase{"ModalWithoutMode", UniversalGeometry(), UniversalGeometry(),
-                {kChooseModal, "Cannot open modal file"}, true, "Modal - No mode"},
+        // Cancel in the second selection: the user changed their mind.
+        UffCase{"ModalCancelled", UniversalGeometry(), "", {kChooseModal}, false, nullptr},
+        // A modal file that holds no mode: the geometry at rest, said in the status bar.
+        UffCase{"ModalWithoutMode", UniversalGeometry(), UniversalGeometry(), {kChooseModal}, true,
+                kGeometryOnly},
         UffCase{"NoGeometryFile", "", UniversalModes({10.0}), {"Cannot open geometry file"}, false,
                 nullptr},
-        UffCase{"NoDataset15", UniversalGeometry(false), UniversalModes({10.0}),
-                {kChooseModal, "Uff block 15 not found"}, false, nullptr},
+        UffCase{"NoDataset15", UniversalGeometry(false), UniversalModes({10.0}), {"Uff block 15 not found"},
+                false, nullptr},
         UffCase{"NoDataset82", UniversalGeometry().substr(0, UniversalGeometry().find("    -1\n    82")),
-                UniversalModes({10.0}), {kChooseModal, "Uff block 82 not found"}, false, nullptr},
+                UniversalModes({10.0}), {"Uff block 82 not found"}, false, nullptr},
+        UffCase{"TextFile", "Minutes of the meeting, 15 May\n\n- budget\n- planning\n", UniversalModes({10.0}),
+                {"Uff block 15 not found"}, false, nullptr},
         UffCase{"Record6FiveWords", UniversalGeometry(), ModeWithRecord6("1 2 2 8 2"),
                 {kChooseModal, "Error in modal file"}, false, nullptr},
         UffCase{"NotStructural", UniversalGeometry(), ModeWithRecord6("2 2 2 8 2 3"),
@@ -557,35 +630,50 @@ TEST_P(LoadModeOnVmo, AnswersAndResults) {
 }
 
 const char* const kMode2 = "Modal - Freq(Hz)= 25.0000 Damp(%)=  4.0000";
+const char* const kRange = "Invalid mode number: choose 1 to 2";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadModeOnVmo,
     ::testing::Values(LoadModeCase{"Two", "2", {}, kMode2},
                       LoadModeCase{"TwoWithBlanksAndSign", "  +2xyz", {}, kMode2},
                       LoadModeCase{"One", "1", {}, kMode1},
-                      LoadModeCase{"Zero", "0", {"Invalid mode number"}, "Modal - No mode"},
-                      LoadModeCase{"Negative", "-1", {"Invalid mode number"}, "Modal - No mode"},
-                      LoadModeCase{"Text", "abc", {"Invalid mode number"}, "Modal - No mode"},
-                      LoadModeCase{"PastTheFile", "3", {"Problem in vmo file"}, "Modal - No mode"},
+                      // A number that names no mode: the range, and the mode shown stays.
+                      LoadModeCase{"Zero", "0", {kRange}, kMode1},
+                      LoadModeCase{"Negative", "-1", {kRange}, kMode1},
+                      LoadModeCase{"Text", "abc", {kRange}, kMode1},
+                      LoadModeCase{"PastTheFile", "3", {kRange}, kMode1},
                       LoadModeCase{"Cancel", nullptr, {}, kMode1}),
     [](const ::testing::TestParamInfo<LoadModeCase>& i) { return std::string(i.param.name); });
 
-TEST_F(ShellTest, LoadModeOnAnAnimationSaysNoMode) {
+// "Load mode..." and "Modes..." are greyed while there is no mode to choose:
+// without a model, with an animation, with a geometry only.
+TEST_F(ShellTest, ModeCommandsAreGreyedWithoutModesToChoose) {
   Start();
+  auto choosable = [] { return vh::MenuSensitive(CMD_LOAD_MODE) && vh::MenuSensitive(CMD_MODES); };
+  auto greyed = [] { return !vh::MenuSensitive(CMD_LOAD_MODE) && !vh::MenuSensitive(CMD_MODES); };
+  EXPECT_TRUE(greyed()) << "at start";
   OpenAnimation(FrameWithImages(3));
-  vh::Reset();
+  EXPECT_TRUE(greyed()) << "an animation";
   vh::QueueReply("2");
-  ASSERT_TRUE(vh::ChooseMenu(CMD_LOAD_MODE));
-  EXPECT_TRUE(vh::Notices().empty());
-  EXPECT_EQ(StatusText(), "Modal - No mode");
-}
-
-TEST_F(ShellTest, LoadModeWithoutAnyModel) {
-  Start();
-  vh::QueueReply("1");
-  ASSERT_TRUE(vh::ChooseMenu(CMD_LOAD_MODE));
-  EXPECT_TRUE(vh::Notices().empty());
-  EXPECT_EQ(StatusText(), "Modal - No mode");
+  EXPECT_FALSE(vh::ChooseMenu(CMD_LOAD_MODE));
+  EXPECT_TRUE(vh::ReplyLog().empty());
+  EXPECT_EQ(StatusText(), "Anim - Number of images=   3");
+  OpenModal(dir.write("m.vol", FrameVol()));  // no mode file: refused, the animation stays
+  EXPECT_TRUE(greyed()) << "after a refused mode file";
+  dir.write("m.vmo", FrameVmo(2));
+  OpenModal(dir.file("m.vol"));
+  EXPECT_TRUE(choosable()) << "a mode file";
+  vh::ChooseMenu(CMD_CLOSE);
+  EXPECT_TRUE(greyed()) << "after Close";
+  vh::QueueFileSelect(dir.write("g.unv", UniversalGeometry()));
+  vh::QueueFileSelect(dir.file("g.unv"));
+  vh::ChooseMenu(CMD_OPEN_UNIVERSAL);
+  ASSERT_NE(s4, nullptr);
+  EXPECT_TRUE(greyed()) << "a geometry only";
+  vh::QueueFileSelect(dir.file("g.unv"));
+  vh::QueueFileSelect(dir.write("m.unv", UniversalModes({10.0})));
+  vh::ChooseMenu(CMD_OPEN_UNIVERSAL);
+  EXPECT_TRUE(choosable()) << "universal modes";
 }
 
 TEST_F(ShellTest, LoadModeOnAUniversalModel) {
@@ -599,8 +687,8 @@ TEST_F(ShellTest, LoadModeOnAUniversalModel) {
   EXPECT_EQ(StatusText(), "Modal - Freq(Hz)= 20.0000 Damp(%)=  2.0000");
   vh::QueueReply("3");
   vh::ChooseMenu(CMD_LOAD_MODE);
-  EXPECT_EQ(vh::Notices(), (Texts{kChooseModal, "Invalid mode number"}));
-  EXPECT_EQ(StatusText(), "Modal - No mode");
+  EXPECT_EQ(vh::Notices(), (Texts{kChooseModal, kRange}));
+  EXPECT_EQ(StatusText(), "Modal - Freq(Hz)= 20.0000 Damp(%)=  2.0000");
 }
 
 TEST_F(ShellTest, HugeFrequencyFitsTheStatusText) {
@@ -703,7 +791,7 @@ TEST_F(ShellTest, SaveConfigWithAPathTooShortWritesNothing) {
   for (const char* path : {"ab", "a", "cfg"}) {
     dir.write(path, UniversalGeometry());
     vh::QueueFileSelect(path, 1);
-    vh::QueueFileSelectCancel();
+    vh::QueueFileSelect(path);  // the geometry only
     vh::ChooseMenu(CMD_OPEN_UNIVERSAL);
     ASSERT_NE(s4, nullptr) << path;
     vh::Reset();
@@ -722,7 +810,7 @@ TEST_F(ShellTest, SaveConfigNeverOverwritesTheModelFile) {
   const std::string geometry = UniversalGeometry();
   std::string path = dir.write("m.cfg", geometry);
   vh::QueueFileSelect(path, 1);
-  vh::QueueFileSelectCancel();
+  vh::QueueFileSelect(path);  // the geometry only
   vh::ChooseMenu(CMD_OPEN_UNIVERSAL);
   ASSERT_NE(s4, nullptr);
   vh::Reset();

@@ -314,7 +314,7 @@ void athena::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* m
       vPlatWindow::MenuTitle::Entry en;
       en.id = e->id;
       en.separator = e->id == CMD_SEPARATOR || std::strcmp(e->label, "-") == 0;
-      en.sensitive = (e->flags & FLAG_SENSITIVE) != 0;
+      en.sensitive = menuEntrySensitive(win, *e);
       if (en.separator) {
         en.w = XtCreateManagedWidget("line", smeLineObjectClass, t->menu, nullptr, 0);
       } else {

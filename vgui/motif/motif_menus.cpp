@@ -125,7 +125,7 @@ void motif::buildMenuBar(vPlatWindow* pw, vWindow* win, Widget parent, vMenu* me
       vPlatWindow::MenuTitle::Entry en;
       en.id = e->id;
       en.separator = e->id == CMD_SEPARATOR || std::strcmp(e->label, "-") == 0;
-      en.sensitive = (e->flags & FLAG_SENSITIVE) != 0;
+      en.sensitive = menuEntrySensitive(win, *e);
       if (en.separator) {
         en.w = XmCreateSeparator(t->menu, (char*)"line", nullptr, 0);
       } else {

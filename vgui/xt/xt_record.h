@@ -92,6 +92,13 @@ struct WindowRecord : WindowBase {
   void showChangedSensitive(int id, int on) override {
     for (Control* c : controls)
       if (c->id == id) showSensitive(c, on);
+    // Menu entries greyed or made choosable while the program runs.
+    for (MenuTitle* t : menus)
+      for (MenuTitle::Entry& e : t->entries)
+        if (e.id == id && !e.separator) {
+          e.sensitive = on != 0;
+          if (e.w) XtSetSensitive(e.w, on ? True : False);
+        }
   }
   void showChangedString(int id, const char* text) override {
     // Status fields and labels show text a test cannot read from pixels.
@@ -100,6 +107,14 @@ struct WindowRecord : WindowBase {
       if (c->id == id) showString(c, text);
   }
 };
+
+// Whether a menu entry is built choosable: as the owner's store holds it
+// (the program may have greyed it before the widgets existed), else as its
+// table says.
+inline bool menuEntrySensitive(vBaseWindow* owner, const vMenu& entry) {
+  if (const vControl* v = vFramework::controls(owner).findRole(entry.id, vControl::MenuEntry)) return v->sensitive != 0;
+  return (entry.flags & FLAG_SENSITIVE) != 0;
+}
 
 // The record of owner, created on first use.
 template <class Record>
