@@ -1,7 +1,8 @@
 // Drawing frames on an offscreen Mesa context of the program's canvas size:
 // the fast drawing against the immediate-mode drawing on buildings of 1,000,
 // 10,000 and 100,000 nodes and on a 100,000-node universal model playing a
-// mode, against a bare loop of points and lines, opening the universal model
+// mode (also coloured by displacement over its undeformed shape), against a
+// bare loop of points and lines, opening the universal model
 // to its first frame against reading it, and four views against one. Times
 // are the CPU time of the whole process (Mesa's threads included); each ratio
 // is printed beside its target.
@@ -28,6 +29,7 @@
 #include "scene/marker.h"
 #include "scene/render.h"
 #include "scene/scene.h"
+#include "scene/shape.h"
 #include "view/camera.h"
 #include "view/navigation.h"
 
@@ -348,6 +350,20 @@ void BM_ModeFast(benchmark::State& state) {
     if (def_uff* s = Uff(state)) Frames(state, s, 1, true);
 }
 
+// The same mode coloured by |d| with the legend, and the undeformed shape
+// under it (arg 0: the immediate drawing, 1: the fast one; 2: the fast one
+// coloured only, 3: with the undeformed shape only).
+void BM_ModeShape(benchmark::State& state) {
+  if (!Context(state)) return;
+  def_uff* s = Uff(state);
+  if (s == nullptr) return;
+  SHOWUNDEFORMED = state.range(0) == 2 ? 0 : 1;
+  COLOUR_BY = state.range(0) == 3 ? COLOUR_OFF : COLOUR_MAGNITUDE;
+  Frames(state, s, state.range(0) == 0 ? 0 : 1, true);
+  SHOWUNDEFORMED = 0;
+  COLOUR_BY = COLOUR_OFF;
+}
+
 // Reading the universal model alone, and through to its first frame shown.
 void BM_UffRead(benchmark::State& state) {
   const std::string& path = UnvPath();
@@ -467,6 +483,10 @@ CPU_BENCH(BM_Floor)->Arg(10000)->MinTime(1.0);
 CPU_BENCH(BM_Floor)->Arg(100000)->MinTime(1.0);
 CPU_BENCH(BM_ModeImmediate)->Iterations(2);
 CPU_BENCH(BM_ModeFast)->MinTime(1.0);
+CPU_BENCH(BM_ModeShape)->Arg(1)->MinTime(1.0);
+CPU_BENCH(BM_ModeShape)->Arg(2)->MinTime(1.0);
+CPU_BENCH(BM_ModeShape)->Arg(3)->MinTime(1.0);
+CPU_BENCH(BM_ModeShape)->Arg(0)->Iterations(2);
 CPU_BENCH(BM_UffRead)->Iterations(3);
 CPU_BENCH(BM_UffOpenToFirstFrame)->Iterations(3);
 CPU_BENCH(BM_NodesAlone)->MinTime(1.0);
@@ -536,6 +556,10 @@ int main(int argc, char** argv) {
   reporter.Add({"BM_Fast/-10000/min_time:1.000/process_time", "BM_Immediate/-10000/iterations:6/process_time", 0, false, true});
   reporter.Add({"BM_Fast/-100000/min_time:1.000/process_time", "BM_Immediate/-100000/iterations:2/process_time", 0, false, true});
   reporter.Add({"BM_ModeFast/min_time:1.000/process_time", "BM_ModeImmediate/iterations:2/process_time", 10.0, false});
+  reporter.Add({"BM_ModeShape/1/min_time:1.000/process_time", "BM_ModeFast/min_time:1.000/process_time", 1.5, true});
+  reporter.Add({"BM_ModeFast/min_time:1.000/process_time", "BM_ModeShape/2/min_time:1.000/process_time", 0, true, true});
+  reporter.Add({"BM_ModeFast/min_time:1.000/process_time", "BM_ModeShape/3/min_time:1.000/process_time", 0, true, true});
+  reporter.Add({"BM_ModeImmediate/iterations:2/process_time", "BM_ModeShape/0/iterations:2/process_time", 0, true, true});
   reporter.Add({"BM_Fast/10000/min_time:1.000/process_time", "BM_Floor/10000/min_time:1.000/process_time", 3.0, true});
   reporter.Add({"BM_Fast/100000/min_time:1.000/process_time", "BM_Floor/100000/min_time:1.000/process_time", 3.0, true});
   reporter.Add({"BM_UffOpenToFirstFrame/iterations:3/process_time", "BM_UffRead/iterations:3/process_time", 2.0, true});

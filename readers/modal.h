@@ -54,6 +54,7 @@ class def_modal : public def_scene {
   virtual std::vector<ModeSummary> ListModes() const = 0;
   void LoadImage(int k) override;
   void Next() override;
+  void ApplyScale() override;
   // The reference shape without images (what a failed LoadMode leaves);
   // the mode's values are kept.
   void ShowReference();
@@ -64,3 +65,16 @@ class def_modal : public def_scene {
   def_modal();
   ~def_modal();
 };
+
+// The modal phase collinearity of a mode shape phi = R + i I (R = real - ref,
+// I = imag - ref over every node and direction): with Sxx = R.R, Syy = I.I
+// and Sxy = R.I,
+//   MPC = ((Sxx - Syy)^2 + 4 Sxy^2) / (Sxx + Syy)^2,
+// the squared difference over the squared sum of the two eigenvalues of
+// [[Sxx, Sxy], [Sxy, Syy]]: 1 when every component moves in phase or in
+// opposition (a real mode, or one turned by a constant phase), down to 0
+// when the real and imaginary parts are orthogonal and of equal size. 1 for
+// a mode without displacement.
+double ModalPhaseCollinearity(int nodes, const double* refPos, const double* realPos, const double* imagPos);
+// Of the mode a modal scene shows (1 without one).
+double ModalPhaseCollinearity(const def_modal& m);

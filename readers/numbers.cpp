@@ -155,6 +155,52 @@ T FromText(const Gathered& g, bool& ok) {
   return T(0);
 }
 
+// The value of a gathered number when it has at most 15 significant digits
+// and a small power of ten: the digits are exact as a double and so is the
+// power, so one multiplication or division rounds correctly (the same value
+// as a full conversion). False for anything else.
+bool SimpleDecimal(const Gathered& g, double& v) {
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = g.data();
+  const char* end = p + g.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  unsigned long long digits = 0;
+  int significant = 0, scale = 0;
+  bool point = false;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    const int d = *p - '0';
+    if (digits == 0 && d == 0) {
+      if (point) --scale;
+      continue;
+    }
+    if (++significant > 15) return false;
+    digits = digits * 10 + static_cast<unsigned>(d);
+    if (point) --scale;
+  }
+  if (p < end) {
+    ++p;
+    bool expNegative = false;
+    if (p < end && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
+    int e = 0;
+    for (; p < end; ++p) {
+      if (e > 1000) return false;
+      e = e * 10 + (*p - '0');
+    }
+    scale += expNegative ? -e : e;
+  }
+  if (scale < -22 || scale > 22) return false;
+  const double m = static_cast<double>(digits);
+  v = scale >= 0 ? m * kPowers[scale] : m / kPowers[-scale];
+  if (negative) v = -v;
+  return true;
+}
+
 long long gExtractions = 0;
 
 template <typename T>
@@ -187,12 +233,19 @@ bool ExtractNumber(std::istream& in, float& v) { return Extract(in, v); }
 
 long long NumberExtractions() { return gExtractions; }
 
-bool SkipFloat(std::istream& in, bool* large) {
+bool SkipFloat(std::istream& in, bool* large, double* value) {
   ++gExtractions;
   Gathered g;
   bool atEnd = false;
+  if (value != nullptr) *value = std::numeric_limits<double>::quiet_NaN();
   if (!Gather(in, g, atEnd)) return false;
   bool ok = g.valid;
+  if (ok && value != nullptr) {
+    double v = 0.0;
+    bool converted = SimpleDecimal(g, v);
+    if (!converted) v = FromText<double>(g, converted);
+    if (converted) *value = v;
+  }
   if (ok && g.mayOverflow) {
     if (large != nullptr) *large = true;
     const float v = FromText<float>(g, ok);

@@ -26,8 +26,10 @@ bool ExtractNumber(std::istream& in, float& v);
 // Takes one number as `in >> float` would and reports whether that
 // extraction would have succeeded, converting only when the text could
 // overflow single precision. `large`, when given, is set when the number
-// is 1e37 or more in magnitude (left as it is otherwise).
-bool SkipFloat(std::istream& in, bool* large = nullptr);
+// is 1e37 or more in magnitude (left as it is otherwise). `value`, when
+// given, receives the number in double precision (as ExtractNumber would
+// store it when the extraction succeeds; NaN otherwise).
+bool SkipFloat(std::istream& in, bool* large = nullptr, double* value = nullptr);
 
 // How many numbers ExtractNumber and SkipFloat were asked for since the
 // program started (tests use it to see that a reader stops reading).

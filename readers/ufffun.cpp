@@ -15,6 +15,7 @@
 #include "readers/uff_progress.h"
 #include "readers/uff_text.h"
 #include "scene/anime.h"
+#include "scene/deformation.h"
 
 namespace {
 
@@ -24,11 +25,15 @@ constexpr int kPeriod = 50;
 // A sweep holds at most this many images.
 constexpr long long kSweepLimit = 10000000;
 
-double Diagonal(const def_scene& s) {
-  const double dx = static_cast<double>(s.xMax) - static_cast<double>(s.xMin);
-  const double dy = static_cast<double>(s.yMax) - static_cast<double>(s.yMin);
-  const double dz = static_cast<double>(s.zMax) - static_cast<double>(s.zMin);
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+// The largest |d| and |dx|, |dy|, |dz| of the real parts of a shape (3 a node).
+void RealMaxima(const std::vector<std::complex<double>>& u, double out[4]) {
+  for (std::size_t j = 0; j + 2 < u.size(); j += 3) {
+    const double x = u[j].real(), y = u[j + 1].real(), z = u[j + 2].real();
+    out[0] = std::max(out[0], std::sqrt(x * x + y * y + z * z));
+    out[1] = std::max(out[1], std::fabs(x));
+    out[2] = std::max(out[2], std::fabs(y));
+    out[3] = std::max(out[3], std::fabs(z));
+  }
 }
 
 int KindIndex(UffFunctionKind kind) {
@@ -181,14 +186,33 @@ double def_ufffun::MakeShape(const ResponseSet& set, int line) {
   return std::isfinite(largest) ? largest : 0.0;
 }
 
-void def_ufffun::SetPositions(double scale) {
-  if (!(scale > 0.0)) scale = 1.0;
+void def_ufffun::SetPositions() {
   const std::size_t values = 3 * static_cast<std::size_t>(nbrNodes);
   for (std::size_t j = 0; j < values; ++j) {
-    realPos[j] = refPos[j] + shape_[j].real() / scale;
-    imagPos[j] = refPos[j] + shape_[j].imag() / scale;
+    realPos[j] = refPos[j] + shape_[j].real();
+    imagPos[j] = refPos[j] + shape_[j].imag();
   }
-  ampMax = 1.0;
+}
+
+void def_ufffun::SetMotionShape(const double largest[4]) {
+  // A displacement that is not a mode: the drawing and the legend take it
+  // from the positions, over the reference shape, by the factor.
+  shape.refPos = refPos;
+  shape.realPos = shape.imagPos = nullptr;
+  shape.cosT = 1.0;
+  shape.sinT = 0.0;
+  for (int k = 0; k < 4; ++k) shape.maxDisplacement[k] = largest[k];
+  shape.maxKnown = 1;
+  ++shape.serial;
+  modalMotion.valid = 0;
+}
+
+double def_ufffun::MotionFactor(bool newShape) {
+  // Scaled as a mode is (its largest component at 5 % of the diagonal by default).
+  const double base = DeformationBase(true, SceneDiagonal(*this), ampMax, shape.maxDisplacement[0], newShape);
+  const double k = base * SCALE_MULTIPLIER;
+  shape.factor = std::isfinite(k) && k > 0.0 ? k : 0.0;
+  return shape.factor;
 }
 
 void def_ufffun::Rest() {
@@ -205,7 +229,9 @@ int def_ufffun::ShowLine(int k) {
   }
   view_ = FunctionView::Line;
   line_ = k;
-  SetPositions(MakeShape(frequency_, k));
+  const double largest = MakeShape(frequency_, k);
+  SetPositions();
+  ampMax = largest > 0.0 ? largest : 1.0;
   frequency = static_cast<float>(LineFrequency(k));
   damping = 0.0f;
   for (const SpectrumPeak& p : peaks_)
@@ -256,6 +282,7 @@ int def_ufffun::StartSweep(int fromLine, int toLine, int imagesPerLine) {
     if (k == toLine) break;
   }
   sweepScale_ = largest > 0.0 ? largest : 1.0;
+  ampMax = sweepScale_;
   view_ = FunctionView::Sweep;
   nbrImages = static_cast<int>(lines * per);
   curImage = 0;
@@ -289,16 +316,18 @@ int def_ufffun::ShowRecord() {
     return MODE_NOT_FOUND;
   }
   ShowReference();
-  double largest = 0.0;
-  for (int k = 0; k < time_.LineCount(); ++k) largest = std::max(largest, MakeShape(time_, k));
-  const double d = Diagonal(*this);
-  recordFactor_ = largest > 0.0 ? 0.05 * d / largest : 0.0;
-  if (!std::isfinite(recordFactor_)) recordFactor_ = 0.0;
+  double largest = 0.0, maxima[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int k = 0; k < time_.LineCount(); ++k) {
+    largest = std::max(largest, MakeShape(time_, k));
+    RealMaxima(shape_, maxima);
+  }
+  ampMax = largest > 0.0 ? largest : 1.0;
+  SetMotionShape(maxima);
+  MotionFactor(true);
   view_ = FunctionView::Record;
   frequency = damping = 0.0f;
   nbrImages = time_.LineCount();
   curImage = 0;
-  modalMotion.valid = 0;
   return MODE_LOADED;
 }
 
@@ -319,7 +348,12 @@ int def_ufffun::ShowStatic(int k) {
   staticCase_ = k;
   const double largest = MakeShape(static_, k);
   for (std::complex<double>& v : shape_) v = v.real();
-  SetPositions(largest);
+  SetPositions();
+  ampMax = largest > 0.0 ? largest : 1.0;
+  double maxima[4] = {0.0, 0.0, 0.0, 0.0};
+  RealMaxima(shape_, maxima);
+  SetMotionShape(maxima);
+  MotionFactor(true);
   frequency = damping = 0.0f;
   nbrImages = kPeriod;
   curImage = 0;
@@ -358,7 +392,7 @@ void def_ufffun::ShowAt(int k) {
       // From the geometry (image 0) to the deflected shape (half a period)
       // and back.
       const double w = (1.0 - std::cos((2.0 * k) * kPi / kPeriod)) / 2.0;
-      const double factor = 0.05 * Diagonal(*this) / ampMax * w;
+      const double factor = MotionFactor(false) * w;
       for (int i = 0; i < nbrNodes; ++i) {
         double* axes[3] = {&nodes[i].x, &nodes[i].y, &nodes[i].z};
         for (int a = 0; a < 3; ++a) {
@@ -374,7 +408,7 @@ void def_ufffun::ShowAt(int k) {
       const bool newLine = line != sweepLine_;
       if (newLine) {
         MakeShape(frequency_, line);
-        SetPositions(sweepScale_);
+        SetPositions();
         sweepLine_ = line;
         frequency = static_cast<float>(LineFrequency(line));
       }
@@ -391,16 +425,25 @@ void def_ufffun::ShowAt(int k) {
         }
       } else {
         MakeShape(time_, k - 1);
+        const double factor = MotionFactor(false);
         for (int i = 0; i < nbrNodes; ++i) {
           const std::size_t j = 3 * static_cast<std::size_t>(i);
-          nodes[i].x = refPos[j] + recordFactor_ * shape_[j].real();
-          nodes[i].y = refPos[j + 1] + recordFactor_ * shape_[j + 1].real();
-          nodes[i].z = refPos[j + 2] + recordFactor_ * shape_[j + 2].real();
+          nodes[i].x = refPos[j] + factor * shape_[j].real();
+          nodes[i].y = refPos[j + 1] + factor * shape_[j + 1].real();
+          nodes[i].z = refPos[j + 2] + factor * shape_[j + 2].real();
         }
       }
       modalMotion.valid = 0;
       return;
     }
+  }
+}
+
+void def_ufffun::ApplyScale() {
+  switch (view_) {
+    case FunctionView::Rest: return;
+    case FunctionView::Line: def_modal::ApplyScale(); return;
+    default: ShowAt(curImage); return;
   }
 }
 

@@ -130,6 +130,8 @@ class def_ufffun final : public def_modal {
   // --- The scene's images (see View())
   void LoadImage(int k) override;
   void Next() override;
+  // The image shown again with the deformation scale in force.
+  void ApplyScale() override;
   // The peaks of the frequency functions as modes (else the static results).
   int LoadMode(int n) override;
   std::vector<ModeSummary> ListModes() const override;
@@ -150,8 +152,13 @@ class def_ufffun final : public def_modal {
   // The shape of `set` at `line` into shape_ (filled when asked); its
   // largest component.
   double MakeShape(const ResponseSet& set, int line);
-  // shape_ over `scale` as the real and imaginary positions.
-  void SetPositions(double scale);
+  // shape_ as the real and imaginary positions (ref + its parts).
+  void SetPositions();
+  // The scene's shape (scene/shape.h) for a time record or a static result,
+  // with the largest displacements given; and the factor from displacement
+  // to drawing by the deformation scale in force (scene/deformation.h).
+  void SetMotionShape(const double largest[4]);
+  double MotionFactor(bool newShape);
   void ShowAt(int k);  // image k of the view
   void Rest();
 
@@ -168,7 +175,6 @@ class def_ufffun final : public def_modal {
   int sweepFrom_ = 0, sweepTo_ = 0, sweepPer_ = 1;
   int sweepLine_ = -1;  // the line whose shape the positions hold
   double sweepScale_ = 1.0;
-  double recordFactor_ = 0.0;
   int staticCase_ = -1;
   int status_ = -1;
 };

@@ -25,6 +25,10 @@ class def_volvan final : public def_scene {
   std::vector<long long> imageOffsets;
   int imageStride = 1;
   FileIdentity vanIdentity;
+  // The positions the geometry file gives: the reference shape the images
+  // move about (shape.refPos points here). shape.maxDisplacement is found
+  // while images are counted.
+  std::vector<double> refPos;
 
   // status: 0 ok, 1 no/bad .cfg, 2 no .van, 3 = 1+2, 4 geometry malformed,
   // 5 memory, 6 geometry file cannot be opened. Never throws.
@@ -32,13 +36,17 @@ class def_volvan final : public def_scene {
   ~def_volvan();
   void LoadImage(int n) override;
   void Next() override;
+  // Moves the nodes to the scale now in force (no file is read).
+  void ApplyScale() override;
 };
 
 // The constructor's counting pass over the animation file: from the
 // stream's position, adds each complete image that follows to s.nbrImages
 // (0 when the constructor calls it) and stops at INT_MAX, the count's
-// limit; records where images start. False when the index of image starts
-// must not be used.
+// limit; records where images start, and the largest displacement from
+// s.refPos over the images counted (s.shape.maxDisplacement: |d| and each
+// component's, the values converted as they are skipped). False when the
+// index of image starts must not be used.
 bool CountVanImages(def_volvan& s);
 
 class def_volvmo final : public def_modal {

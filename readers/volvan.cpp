@@ -2,6 +2,7 @@
 // streamed from the file one image at a time, with the offsets of images
 // remembered so that going back reads only from the nearest one.
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -9,11 +10,21 @@
 #include "readers/geometry.h"
 #include "readers/numbers.h"
 #include "readers/volume.h"
+#include "scene/deformation.h"
 
 namespace {
 
 // The index of image offsets stays within about 1 MB whatever the file's length.
 constexpr std::size_t kMaxImageOffsets = 128 * 1024;
+
+// The factor from a recorded displacement to the drawing, by the scale now
+// in force (1, the positions as recorded, by default).
+double VanFactor(const def_volvan& s) {
+  const double base = DeformationBase(false, SceneDiagonal(s), 0.0,
+                                      s.shape.maxKnown ? s.shape.maxDisplacement[0] : 0.0, false);
+  const double k = base * SCALE_MULTIPLIER;
+  return std::isfinite(k) && k > 0.0 ? k : 1.0;
+}
 
 }  // namespace
 
@@ -31,12 +42,29 @@ bool CountVanImages(def_volvan& s) {
   // A model without nodes has no values to read: no image.
   if (values <= 0) return false;
   bool large = false;
+  // The largest displacement of the images counted: each image's own is
+  // taken in once the image is complete.
+  const double* ref = s.refPos.size() == static_cast<size_t>(values) ? s.refPos.data() : nullptr;
+  double largest[4] = {0.0, 0.0, 0.0, 0.0};
   while (in.rdstate() == std::ios::goodbit) {
-    for (long i = 0; i < values && in.rdstate() == std::ios::goodbit; ++i) SkipFloat(in, &large);
+    double image[4] = {0.0, 0.0, 0.0, 0.0};
+    double d[3] = {0.0, 0.0, 0.0};
+    for (long i = 0; i < values && in.rdstate() == std::ios::goodbit; ++i) {
+      double v = 0.0;
+      SkipFloat(in, &large, ref != nullptr ? &v : nullptr);
+      if (ref == nullptr) continue;
+      const int a = static_cast<int>(i % 3);
+      // A value the image cannot take leaves its coordinate where it was:
+      // counted as no displacement.
+      d[a] = FitsInFloat(v) ? v - ref[i] : 0.0;
+      image[a + 1] = std::fmax(image[a + 1], std::fabs(d[a]));
+      if (a == 2) image[0] = std::fmax(image[0], std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+    }
     if (in.rdstate() != std::ios::goodbit) break;
     // Counts stop at the type's limit.
     if (s.nbrImages == INT_MAX) break;
     ++s.nbrImages;
+    for (int k = 0; k < 4; ++k) largest[k] = std::fmax(largest[k], image[k]);
     if (s.nbrImages % s.imageStride == 0) {
       if (s.imageOffsets.size() == kMaxImageOffsets) {
         // Keep every other entry: the stride doubles.
@@ -48,6 +76,10 @@ bool CountVanImages(def_volvan& s) {
       if (s.nbrImages % s.imageStride == 0) s.imageOffsets.push_back(in.tell());
     }
   }
+  if (ref != nullptr && s.nbrImages > 0) {
+    for (int k = 0; k < 4; ++k) s.shape.maxDisplacement[k] = largest[k];
+    s.shape.maxKnown = 1;
+  }
   return !large;
 }
 
@@ -57,6 +89,14 @@ namespace {
 int Construct(def_volvan& s, const char* path) {
   int status = ReadGeometry(s, path, s.fileName, s.fullName, nullptr);
   if (status != 0) return status;
+  s.refPos.resize(3 * static_cast<size_t>(s.nbrNodes));
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    s.refPos[3 * static_cast<size_t>(i)] = s.nodes[i].x;
+    s.refPos[3 * static_cast<size_t>(i) + 1] = s.nodes[i].y;
+    s.refPos[3 * static_cast<size_t>(i) + 2] = s.nodes[i].z;
+  }
+  if (s.nbrNodes > 0) s.shape.refPos = s.refPos.data();
+  ++s.shape.serial;
 
   const std::string van = CompanionName(s.fullName.c_str(), ".van");
   s.vanStream.open(van);
@@ -66,6 +106,7 @@ int Construct(def_volvan& s, const char* path) {
   s.curImage = 0;
   if (opened) {
     const bool indexed = CountVanImages(s);
+    s.shape.factor = VanFactor(s);
     if (s.vanStream.read_error()) {
       // A file that cannot be read is one that could not be opened.
       s.nbrImages = 0;
@@ -103,11 +144,23 @@ namespace {
 void ReadImage(def_volvan& s) {
   double v = 0.0;
   InFile& in = s.vanStream;
-  for (int i = 0; i < s.nbrNodes; ++i) {
-    def_node& nd = s.nodes[i];
-    if (ExtractNumber(in, v) && FitsInFloat(v)) nd.x = v;
-    if (ExtractNumber(in, v) && FitsInFloat(v)) nd.y = v;
-    if (ExtractNumber(in, v) && FitsInFloat(v)) nd.z = v;
+  const double k = s.shape.factor;
+  if (k == 1.0 || s.refPos.size() != 3 * static_cast<size_t>(s.nbrNodes)) {
+    for (int i = 0; i < s.nbrNodes; ++i) {
+      def_node& nd = s.nodes[i];
+      if (ExtractNumber(in, v) && FitsInFloat(v)) nd.x = v;
+      if (ExtractNumber(in, v) && FitsInFloat(v)) nd.y = v;
+      if (ExtractNumber(in, v) && FitsInFloat(v)) nd.z = v;
+    }
+  } else {
+    // Scaled about the reference shape: ref + k (position - ref).
+    const double* ref = s.refPos.data();
+    for (int i = 0; i < s.nbrNodes; ++i, ref += 3) {
+      def_node& nd = s.nodes[i];
+      if (ExtractNumber(in, v) && FitsInFloat(v)) nd.x = ref[0] + k * (v - ref[0]);
+      if (ExtractNumber(in, v) && FitsInFloat(v)) nd.y = ref[1] + k * (v - ref[1]);
+      if (ExtractNumber(in, v) && FitsInFloat(v)) nd.z = ref[2] + k * (v - ref[2]);
+    }
   }
   ++s.curImage;
 }
@@ -158,6 +211,15 @@ void def_volvan::LoadImage(int n) {
   }
   SkipTowards(*this, t);
   while (curImage < t) ReadImage(*this);
+}
+
+void def_volvan::ApplyScale() {
+  const double k = VanFactor(*this);
+  if (k == shape.factor) return;
+  shape.factor = k;
+  // The image shown read again at the new scale (from the nearest recorded
+  // offset); the geometry (image 0) is the reference shape at any scale.
+  if (curImage > 0) LoadImage(curImage);
 }
 
 void def_volvan::Next() {

@@ -30,3 +30,12 @@ void FindEdgeRuns(const std::vector<int>& edges, const def_node* nodes, int node
 // in order along it. A run that bends or folds back would not be drawn as
 // its edges by its single line.
 bool EdgeRunsStraight(const EdgeRuns& runs, const def_node* nodes);
+
+// Lines for a shape that does not move (the undeformed shape): edges that
+// continue each other within 30 degrees at a node of the same colour are
+// chained, and each chain drawn as the fewest lines passing within
+// `tolerance` (model units) of every node of it; lines as (node, node,
+// colour). With a tolerance of 0, every edge that is not on a straight
+// line with its neighbours is its own line.
+void SimplifiedEdgeLines(const std::vector<int>& edges, const def_node* nodes, int nodeCount, double tolerance,
+                         std::vector<int>& lines);

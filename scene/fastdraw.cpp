@@ -18,6 +18,7 @@
 #include "scene/fastdraw_passes.h"
 #include "scene/render.h"
 #include "scene/scene.h"
+#include "scene/shape.h"
 
 int FASTDRAW = 1;
 FastDrawStats FASTDRAW_STATS;
@@ -27,12 +28,13 @@ void ResetFastDrawStats() { FASTDRAW_STATS = FastDrawStats(); }
 bool FastTrace(def_scene& s) {
   if (FASTDRAW == 0 || !FastContextReady()) return false;
   if (s.nbrNodes > 0 && s.nodes == nullptr) return false;
-  if (s.nbrNodes > FastContext().maxTexels) return false;
+  if (s.nbrNodes > FastContext().maxTexels || s.nbrNodes > kSideVertexNodes) return false;
   const bool nodes = SHOWNODES != 0 && s.nbrNodes > 0;
   const bool edges = SHOWEDGES != 0 && s.nbrEdges > 0 && s.nbrNodes > 0;
   const bool sides = SHOWSIDES != 0 && s.nbrSides > 0 && s.nbrNodes > 0;
+  const bool undeformed = SHOWUNDEFORMED != 0 && s.shape.refPos != nullptr && s.nbrNodes > 0;
   ++FASTDRAW_STATS.scenesDrawn;
-  if (!nodes && !edges && !sides) {
+  if (!nodes && !edges && !sides && !undeformed) {
     glFlush();
     return true;
   }
@@ -49,10 +51,12 @@ bool FastTrace(def_scene& s) {
     const bool drawSides = sides && c.sides.indexCount > 0;
     const EdgeLines lines = drawEdges ? UpdateEdgeLines(s, c) : EdgeLines();
     if (drawSides) UpdateSides(s, c);
-    BindNodeData(c);
+    const int coloured = COLOUR_BY != COLOUR_OFF && (nodes || drawEdges || drawSides) && UpdateValues(s, c) ? 1 : 0;
+    BindNodeData(c, coloured);
 
     // Each pass starts from the caller's blending and depth function.
-    const PassView view = CurrentView(s, modal);
+    PassView view = CurrentView(s, modal);
+    view.coloured = coloured;
     if (nodes) {
       DrawNodes(view, s.nbrNodes, c);
       saved.RestoreSwitches();
@@ -62,6 +66,16 @@ bool FastTrace(def_scene& s) {
       saved.RestoreSwitches();
     }
     if (drawSides) DrawSides(view, c);
+    // The reference shape last, from its own buffer and a hair behind:
+    // hidden wherever the model covers it, thin blended lines included.
+    if (undeformed) {
+      saved.RestoreSwitches();
+      // Its buffers are made with the fast drawing's vertex array bound, and
+      // drawn with none of the programs' arrays.
+      const UndeformedCache* u = UpdateUndeformed(s, c);
+      glBindVertexArray(0);
+      if (u != nullptr) DrawUndeformed(*u);
+    }
   }
   glFlush();
   return true;

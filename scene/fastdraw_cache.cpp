@@ -12,9 +12,14 @@
 #include "scene/fastdraw.h"
 #include "scene/fastdraw_context.h"
 #include "scene/render.h"
+#include "scene/deformation.h"
+#include "scene/render_shape.h"
+#include "scene/shape.h"
 
 void SceneDrawCache::Forget() {
   nodes = NodeCache();
+  values = ValueCache();
+  undeformed = UndeformedCache();
   topologyValid = false;
   edges = EdgeCache();
   sides = SideCache();
@@ -25,8 +30,10 @@ void SceneDrawCache::Delete() {
   glDeleteBuffers(kNodeArrays, nodes.buffers);
   const GLuint b[4] = {edges.lineBuffer, sides.vertexBuffer, sides.indexBuffer, edges.runBuffer};
   glDeleteBuffers(4, b);
-  const GLuint t[2] = {edges.lineTexture, edges.runTexture};
-  glDeleteTextures(2, t);
+  const GLuint t[3] = {edges.lineTexture, edges.runTexture, values.texture};
+  glDeleteTextures(3, t);
+  const GLuint more[3] = {values.buffer, undeformed.buffer, undeformed.indexBuffer};
+  glDeleteBuffers(3, more);
   Forget();
 }
 
@@ -362,7 +369,7 @@ void UpdateSides(const def_scene& s, SceneDrawCache& c) {
       out.p[1] = static_cast<float>(p.y);
       out.p[2] = static_cast<float>(p.z);
       std::memcpy(out.n, n, sizeof n);
-      out.colour = sd.colours[f];
+      out.colourAndNode = (sd.nodes[k] << 4) | sd.colours[f];
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, sd.vertexBuffer);
@@ -370,4 +377,77 @@ void UpdateSides(const def_scene& s, SceneDrawCache& c) {
   glBufferData(GL_ARRAY_BUFFER, bytes, sd.vertices.data(), GL_DYNAMIC_DRAW);
   FASTDRAW_STATS.bytesUploaded += bytes;
   sd.builtFor = c.positionsGeneration;
+}
+
+bool UpdateValues(def_scene& s, SceneDrawCache& c) {
+  const ShapeField* f = SceneField(s);
+  if (f == nullptr || f->position.size() != static_cast<size_t>(s.nbrNodes)) return false;
+  ValueCache& v = c.values;
+  if (v.buffer == 0) {
+    glGenBuffers(1, &v.buffer);
+    glGenTextures(1, &v.texture);
+  }
+  if (v.generation != f->generation) {
+    glBindBuffer(GL_TEXTURE_BUFFER, v.buffer);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(f->position.size() * sizeof(float));
+    glBufferData(GL_TEXTURE_BUFFER, bytes, f->position.data(), GL_STREAM_DRAW);
+    FASTDRAW_STATS.bytesUploaded += bytes;
+    v.generation = f->generation;
+  }
+  v.quantity = f->quantity;
+  return true;
+}
+
+const UndeformedCache* UpdateUndeformed(def_scene& s, SceneDrawCache& c) {
+  const UndeformedLines* lines = SceneUndeformed(s);
+  if (lines == nullptr || lines->nodes.empty()) return nullptr;
+  UndeformedCache& u = c.undeformed;
+  if (u.valid && u.serial == s.shape.serial && u.linesGeneration == lines->generation) return &u;
+  if (u.buffer == 0) {
+    glGenBuffers(1, &u.buffer);
+    glGenBuffers(1, &u.indexBuffer);
+  }
+  // Every node once and the lines as pairs of nodes: a node shared by
+  // several lines is transformed once. The reference shape does not move: a
+  // chain of its lines (a row of a mesh) is drawn as the fewest lines within
+  // UNDEFORMED_TOLERANCE of the model's size of its every node.
+  const double* ref = s.shape.refPos;
+  std::vector<float> positions(3 * static_cast<size_t>(s.nbrNodes));
+  std::vector<def_node> at(static_cast<size_t>(s.nbrNodes));
+  for (int i = 0; i < s.nbrNodes; ++i) {
+    def_node& n = at[static_cast<size_t>(i)];
+    n.x = ref[3L * i], n.y = ref[3L * i + 1], n.z = ref[3L * i + 2];
+    for (int a = 0; a < 3; ++a) positions[3 * static_cast<size_t>(i) + a] = static_cast<float>(ref[3L * i + a]);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, u.buffer);
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, bytes, positions.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += bytes;
+  std::vector<int> segments;
+  segments.reserve(lines->nodes.size() / 2 * 3);
+  for (size_t k = 0; k + 1 < lines->nodes.size(); k += 2)
+    segments.insert(segments.end(),
+                    {lines->nodes[k], lines->nodes[k + 1], static_cast<int>(k / 2) < lines->edgePairs ? 0 : 1});
+  std::vector<int> simplified;
+  SimplifiedEdgeLines(segments, at.data(), s.nbrNodes, UNDEFORMED_TOLERANCE * SceneDiagonal(s), simplified);
+  std::vector<GLuint> indices;
+  indices.reserve(simplified.size());
+  GLsizei edgeVertices = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    for (size_t k = 0; k + 2 < simplified.size(); k += 3) {
+      if (simplified[k + 2] != kind) continue;
+      indices.push_back(static_cast<GLuint>(simplified[k]));
+      indices.push_back(static_cast<GLuint>(simplified[k + 1]));
+      if (kind == 0) edgeVertices += 2;
+    }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.indexBuffer);
+  bytes = static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indices.data(), GL_STATIC_DRAW);
+  FASTDRAW_STATS.bytesUploaded += bytes;
+  u.edgeVertices = edgeVertices;
+  u.vertices = static_cast<GLsizei>(indices.size());
+  u.serial = s.shape.serial;
+  u.linesGeneration = lines->generation;
+  u.valid = true;
+  return &u;
 }

@@ -14,12 +14,15 @@
 #include "scene/scene.h"
 
 // One vertex of a side as the side program reads it: position, the side's
-// normal, its colour index as an int (28 bytes).
+// normal, and in one int its colour index (the low 4 bits) and its node (the
+// bits above, for the colour by displacement): 28 bytes.
 struct SideVertex {
   float p[3];
   float n[3];
-  GLint colour;
+  GLint colourAndNode;
 };
+// Nodes a side vertex can name beside its colour.
+constexpr int kSideVertexNodes = 1 << 27;
 
 // The node arrays: positions as stored (kPositions), or a mode's reference,
 // real part less it and imaginary part less it (kMode), four floats a node.
@@ -67,9 +70,27 @@ struct SideCache {
   unsigned builtFor = 0;
 };
 
+// The colour by displacement: each node's place on the map, sent when the
+// scene's field has been computed again; and the undeformed shape's lines.
+struct ValueCache {
+  GLuint buffer = 0, texture = 0;
+  unsigned long generation = 0;  // of the field last sent (0: none)
+  int quantity = 0;
+};
+struct UndeformedCache {
+  GLuint buffer = 0;       // the reference position of every node
+  GLuint indexBuffer = 0;  // two nodes a line: edges, then outlines
+  GLsizei edgeVertices = 0, vertices = 0;
+  unsigned serial = 0;  // the shape's serial it was made for
+  unsigned long linesGeneration = 0;  // and the lines' generation
+  bool valid = false;
+};
+
 struct SceneDrawCache {
   unsigned epoch = 0;
   NodeCache nodes;
+  ValueCache values;
+  UndeformedCache undeformed;
   // The arrays and counts the edges and sides were read from.
   bool topologyValid = false;
   const def_edge* edgesFrom = nullptr;
@@ -108,3 +129,12 @@ EdgeLines UpdateEdgeLines(const def_scene& s, SceneDrawCache& c);
 
 // Writes the sides' vertices again when the positions drawn have changed.
 void UpdateSides(const def_scene& s, SceneDrawCache& c);
+
+// Sends the nodes' places on the map of the scene's field when it has
+// changed; false when the scene is not coloured this frame.
+bool UpdateValues(def_scene& s, SceneDrawCache& c);
+
+// The undeformed shape's lines in a buffer (reference positions, two
+// vertices a line), made again when the shape or the topology changes; null
+// when there is nothing to draw.
+const UndeformedCache* UpdateUndeformed(def_scene& s, SceneDrawCache& c);

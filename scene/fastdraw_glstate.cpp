@@ -25,6 +25,7 @@ SavedGLState::SavedGLState() {
     glActiveTexture(GL_TEXTURE0 + k);
     glGetIntegerv(GL_TEXTURE_BINDING_BUFFER, &bufferTextures_[k]);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures2d_[k]);
+    if (k == kUnitMap) glGetIntegerv(GL_TEXTURE_BINDING_1D, &mapTexture_);
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
   blend_ = glIsEnabled(GL_BLEND);
@@ -49,6 +50,7 @@ SavedGLState::~SavedGLState() {
     glActiveTexture(GL_TEXTURE0 + k);
     glBindTexture(GL_TEXTURE_BUFFER, static_cast<GLuint>(bufferTextures_[k]));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures2d_[k]));
+    if (k == kUnitMap) glBindTexture(GL_TEXTURE_1D, static_cast<GLuint>(mapTexture_));
   }
   glActiveTexture(static_cast<GLenum>(activeTexture_));
   glBindBuffer(GL_TEXTURE_BUFFER, static_cast<GLuint>(textureBuffer_));

@@ -27,6 +27,7 @@ class SavedGLState {
   GLint activeTexture_ = GL_TEXTURE0;
   GLint bufferTextures_[kTextureUnits] = {};  // each unit's buffer texture
   GLint textures2d_[kTextureUnits] = {};      // and 2D texture
+  GLint mapTexture_ = 0;                       // the 1D texture of the colour map's unit
   GLint drawFramebuffer_ = 0, readFramebuffer_ = 0;
   GLint viewport_[4] = {0, 0, 0, 0};
   GLboolean depthTest_ = GL_TRUE, depthMask_ = GL_TRUE, scissorTest_ = GL_FALSE;

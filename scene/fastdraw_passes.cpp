@@ -15,6 +15,8 @@
 #include "scene/fastdraw_detail.h"
 #include "scene/fastdraw_spheres.h"
 #include "scene/render.h"
+#include "scene/render_shape.h"
+#include "scene/shape.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ const ProgramInfo& UseProgram(FastProgram which, const PassView& v) {
   glUniform4fv(p.matAmb, 1, ambient);
   glUniform4fv(p.matDif, 1, diffuse);
   glUniform4fv(p.matSpe, 1, specular);
+  glUniform1i(p.coloured, v.coloured);
   return p;
 }
 
@@ -128,7 +131,14 @@ PassView CurrentView(const def_scene& s, const float modal[2]) {
   return v;
 }
 
-void BindNodeData(const SceneDrawCache& c) {
+void BindNodeData(const SceneDrawCache& c, int coloured) {
+  if (coloured) {
+    glActiveTexture(GL_TEXTURE0 + kUnitValue);
+    glBindTexture(GL_TEXTURE_BUFFER, c.values.texture);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_R32F, c.values.buffer);
+    glActiveTexture(GL_TEXTURE0 + kUnitMap);
+    BindColourMap(c.values.quantity);
+  }
   for (int k = 0; k < kNodeArrays; ++k) {
     glActiveTexture(GL_TEXTURE0 + kUnitRef + k);
     glBindTexture(GL_TEXTURE_BUFFER, c.nodes.textures[k]);
@@ -137,6 +147,38 @@ void BindNodeData(const SceneDrawCache& c) {
   glActiveTexture(GL_TEXTURE0 + kUnitMesh);
   glBindTexture(GL_TEXTURE_BUFFER, FastContext().meshTexture);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, FastContext().meshBuffer);
+}
+
+void DrawUndeformed(const UndeformedCache& u) {
+  float edge[3], outline[3];
+  UndeformedColours(edge, outline);
+  glUseProgram(0);
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_VIEWPORT_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glLineWidth(1.0f);
+  glDepthRange(UNDEFORMED_DEPTH_BIAS, 1.0);
+  GLint elements = 0;
+  glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+  glBindBuffer(GL_ARRAY_BUFFER, u.buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.indexBuffer);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  const GLsizei piece = 2 * kPiecePrimitives;
+  for (int part = 0; part < 2; ++part) {
+    glColor3fv(part == 0 ? edge : outline);
+    const GLsizei from = part == 0 ? 0 : u.edgeVertices, to = part == 0 ? u.edgeVertices : u.vertices;
+    for (GLsizei first = from; first < to; first += piece) {
+      const GLsizei count = to - first < piece ? to - first : piece;
+      glDrawElements(GL_LINES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
+      if (count == piece) glFlush();
+    }
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elements));
+  glPopClientAttrib();
+  glPopAttrib();
 }
 
 void DrawNodes(const PassView& v, int nodeCount, const SceneDrawCache& c) {
@@ -212,7 +254,8 @@ void DrawSides(const PassView& v, const SceneDrawCache& c) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SideVertex),
                         reinterpret_cast<const void*>(offsetof(SideVertex, n)));
   glEnableVertexAttribArray(2);
-  glVertexAttribIPointer(2, 1, GL_INT, sizeof(SideVertex), reinterpret_cast<const void*>(offsetof(SideVertex, colour)));
+  glVertexAttribIPointer(2, 1, GL_INT, sizeof(SideVertex),
+                         reinterpret_cast<const void*>(offsetof(SideVertex, colourAndNode)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.sides.indexBuffer);
   const SideDepthOffset offset;
   DrawInPieces(GL_TRIANGLES, 3, c.sides.indexCount, true);

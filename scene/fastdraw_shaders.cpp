@@ -31,6 +31,13 @@ uniform vec4 uMatDif;
 uniform vec4 uMatSpe;
 uniform float uRadius;
 uniform vec4 uFade;  // rgb: the background; a: how much of a pixel a thin shape covers
+// Coloured by displacement (uColoured 1): the map's colour at each node's
+// place on it takes the place of the colour table's (uMap: the map's 256
+// texels, their centres at the ends of 0..1).
+uniform int uColoured;
+uniform sampler1D uMap;
+
+float MapCoordinate(float t) { return (0.5 + clamp(t, 0.0, 1.0) * 255.0) / 256.0; }
 
 // One directional light, infinite viewer, as the fixed pipeline lights a vertex.
 vec4 Lit(vec3 n, vec4 ma, vec4 md, vec4 ms) {
@@ -54,7 +61,14 @@ uniform samplerBuffer uDre;
 uniform samplerBuffer uDim;
 uniform vec2 uModal;
 uniform int uCylinder;
+uniform samplerBuffer uValue;
 flat out vec4 vColour;
+// Coloured: vColour is the lit white of the material, which the map's colour
+// at vValue tints in the fragment stage; vAdd the specular part, added after.
+flat out vec3 vAdd;
+out float vValue;
+
+float NodeValue(int i) { return uColoured != 0 ? texelFetch(uValue, i).r : 0.0; }
 
 vec3 NodePos(int i) {
   vec3 p = texelFetch(uRef, i).xyz;
@@ -64,8 +78,16 @@ vec3 NodePos(int i) {
 }
 
 vec4 EdgeColour(int colour, vec3 n) {
-  vec3 c = uColours[colour];
+  vec3 c = uColoured != 0 ? vec3(1.0) : uColours[colour];
   return Lit(n, vec4(0.6 * c, 1.0), vec4(0.4 * c, 1.0), vec4(0.0));
+}
+
+// The specular part alone, added after the map's colour.
+vec3 Specular(vec3 n, vec4 ms) {
+  vec3 l = normalize(uLightPos.xyz);
+  if (uColoured == 0 || dot(n, l) <= 0.0) return vec3(0.0);
+  vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+  return (pow(max(dot(n, h), 0.0), uShininess) * ms * uLightSpe).rgb;
 }
 
 const vec4 kOutside = vec4(2.0, 2.0, 2.0, 1.0);
@@ -89,7 +111,13 @@ void main() {
   if (uCylinder == 0) {
     vec3 c = NodePos(element);
     gl_Position = uProjection * (uModelView * vec4(c + uRadius * vertex, 1.0));
-    vColour = Lit(uNormalMatrix * normal, uMatAmb, uMatDif, uMatSpe);
+    vec3 n = uNormalMatrix * normal;
+    if (uColoured != 0)
+      vColour = Lit(n, vec4(0.6, 0.6, 0.6, 1.0), vec4(0.4, 0.4, 0.4, 1.0), vec4(0.0));
+    else
+      vColour = Lit(n, uMatAmb, uMatDif, uMatSpe);
+    vAdd = Specular(n, uMatSpe);
+    vValue = NodeValue(element);
     return;
   }
   int n1 = texelFetch(uEdges, 6 * element).x;
@@ -98,6 +126,8 @@ void main() {
   vec3 p1 = NodePos(n1);
   vec3 d = NodePos(n2) - p1;
   float len = length(d);
+  vAdd = vec3(0.0);
+  vValue = mix(NodeValue(n1), NodeValue(n2), vertex.z);
   if (!(len > 1e-6)) {
     gl_Position = kOutside;
     vColour = vec4(0.0);
@@ -136,8 +166,15 @@ flat out float vCover;     // below 1: the share of its one pixel a sphere small
 flat out vec4 vMatAmb;
 flat out vec4 vMatDif;
 
-// A node's material: the same for every node.
+// A node's material: the same for every node, or coloured by displacement
+// the map's colour at the node's place on it (60 % ambient, 40 % diffuse).
 void NodeMaterial(int node, out vec4 ambient, out vec4 diffuse) {
+  if (uColoured != 0) {
+    vec3 c = textureLod(uMap, MapCoordinate(NodeValue(node)), 0.0).rgb;
+    ambient = vec4(0.6 * c, 1.0);
+    diffuse = vec4(0.4 * c, 1.0);
+    return;
+  }
   ambient = uMatAmb;
   diffuse = uMatDif;
 }
@@ -196,6 +233,8 @@ layout(location = 0) in ivec3 aLine;
 void main() {
   vec3 p = NodePos(aLine.x);
   vec3 d = NodePos(aLine.y) - p;
+  vAdd = vec3(0.0);
+  vValue = NodeValue(aLine.x);
   if (!(length(d) > 1e-6)) {
     gl_Position = kOutside;
     vColour = vec4(0.0);
@@ -219,19 +258,30 @@ void main() {
 const char* const kSideMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in int aColour;
+layout(location = 2) in int aColourAndNode;  // the colour index in the low 4 bits, the node above
 void main() {
   gl_Position = uProjection * (uModelView * vec4(aPosition, 1.0));
-  vec3 col = uColours[aColour];
-  vColour = Lit(uNormalMatrix * aNormal, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0),
-                vec4(0.2, 0.2, 0.2, 1.0));
+  vec3 col = uColoured != 0 ? vec3(1.0) : uColours[aColourAndNode & 15];
+  vec3 n = uNormalMatrix * aNormal;
+  vColour = Lit(n, vec4(0.6 * col, 1.0), vec4(0.4 * col, 1.0), uColoured != 0 ? vec4(0.0) : vec4(0.2, 0.2, 0.2, 1.0));
+  vAdd = Specular(n, vec4(0.2, 0.2, 0.2, 1.0));
+  vValue = NodeValue(aColourAndNode >> 4);
 }
 )";
 
 const char* const kFragment = R"(
 flat in vec4 vColour;
+flat in vec3 vAdd;
+in float vValue;
 out vec4 fragColour;
-void main() { fragColour = vColour; }
+void main() {
+  if (uColoured == 0) {
+    fragColour = vColour;
+    return;
+  }
+  vec3 c = texture(uMap, MapCoordinate(vValue)).rgb * vColour.rgb + vAdd;
+  fragColour = vec4(clamp(c, 0.0, 1.0), vColour.a);
+}
 )";
 
 // A node's pixel from the sphere table: the texel under the pixel's centre
@@ -351,7 +401,12 @@ bool BuildFastProgram(FastProgram which, ProgramInfo& p) {
   p.meshFirst = at("uMeshFirst");
   p.meshCount = at("uMeshCount");
   p.fade = at("uFade");
+  p.value = at("uValue");
+  p.map = at("uMap");
+  p.coloured = at("uColoured");
   glUseProgram(p.id);
+  if (p.value >= 0) glUniform1i(p.value, kUnitValue);
+  if (p.map >= 0) glUniform1i(p.map, kUnitMap);
   glUniform1i(p.ref, kUnitRef);
   glUniform1i(p.dre, kUnitDre);
   glUniform1i(p.dim, kUnitDim);

@@ -10,9 +10,12 @@ enum FastProgram { kMeshProgram, kSphereProgram, kTableProgram, kLineProgram, kS
 
 // Texture units of the buffer textures the programs read: the node arrays
 // (positions or a mode's reference, then the mode's real and imaginary
-// parts less the reference), the mesh corners, the edges' ints, and the
-// sphere table (a 2D texture, the others are buffer textures).
-enum FastTextureUnit { kUnitRef, kUnitDre, kUnitDim, kUnitMesh, kUnitEdges, kUnitSphereTable, kTextureUnits };
+// parts less the reference), the mesh corners, the edges' ints, the sphere
+// table (a 2D texture, the others are buffer textures), and for the colour
+// by displacement each node's place on the map and the map (a 1D texture).
+enum FastTextureUnit {
+  kUnitRef, kUnitDre, kUnitDim, kUnitMesh, kUnitEdges, kUnitSphereTable, kUnitValue, kUnitMap, kTextureUnits
+};
 constexpr int kNodeArrays = 3;  // the node arrays, units kUnitRef onwards
 
 // The nodes' sphere mesh, as the standard drawing's quadric makes it.
@@ -25,7 +28,7 @@ struct ProgramInfo {
         normalMatrix = -1, lightPos = -1, lightAmb = -1, lightDif = -1, lightSpe = -1,
         globalAmb = -1, shininess = -1, colours = -1, matAmb = -1, matDif = -1, matSpe = -1,
         radius = -1, viewport = -1, turn = -1, sphereTable = -1, cylinder = -1, mesh = -1, edgeData = -1, meshFirst = -1,
-        meshCount = -1, fade = -1;
+        meshCount = -1, fade = -1, value = -1, map = -1, coloured = -1;
 };
 
 // Compiles and links program `which` in the current context, finds its

@@ -8,7 +8,10 @@
 #include <cstdio>
 
 #include "scene/fastdraw.h"
+#include "scene/render_shape.h"
 #include "scene/scene.h"
+#include "scene/shape.h"
+#include "scene/text.h"
 #include "view/camera.h"
 
 float COULEUR[16][3];
@@ -20,6 +23,7 @@ double NodeRadius = 0.1;
 double EdgeRadius = 0.05;
 int _MULTI = 0;
 unsigned long FRAMES_DRAWN = 0;
+unsigned long GL_CONTEXT_SERIAL = 0;
 
 namespace {
 
@@ -64,6 +68,7 @@ void Init_Couleur() {
 int SafeColourIndex(int c) { return (c >= 0 && c < 16) ? c : kFallbackColour; }
 
 void GLSetupRC() {
+  ++GL_CONTEXT_SERIAL;
   Init_Couleur();
   rotation_phi_theta();
   glEnable(GL_DEPTH_TEST);
@@ -85,8 +90,10 @@ void GLSetupRC() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   _COULEUR_FOND = 0;
   glShadeModel(GL_FLAT);
-  // Shaders, meshes and buffers of the fast drawing belong to this context.
+  // Shaders, meshes and buffers of the fast drawing belong to this context,
+  // and so does the glyph texture of the text.
   FastDrawSetup();
+  TextContextReset();
 }
 
 void Change_Couleur_Fond(int index) {
@@ -168,6 +175,8 @@ void GLRenderScene() {
       LookAtCamera();
     }
   }
+  // Labels, the picked node and the legend, when any is on.
+  DrawShapeOverlays();
   glFlush();
 }
 
@@ -179,6 +188,14 @@ void def_scene::Trace() {
   if ((SHOWNODES != 0 || SHOWEDGES != 0) && quadric == nullptr && (nbrNodes > 0 || nbrEdges > 0)) {
     // A scene built without its quadric still draws: it gets the standard one here.
     quadric = NewSceneQuadric();
+  }
+
+  // The reference shape under the model, and the model in the colours of
+  // its displacement, when asked for.
+  TraceUndeformed(*this);
+  if (COLOUR_BY != COLOUR_OFF && TraceColoured(*this)) {
+    glFlush();
+    return;
   }
 
   if (SHOWNODES != 0 && quadric != nullptr) {

@@ -11,6 +11,9 @@ extern int _MULTI;
 // Frames drawn so far (every GLRenderScene): the canvas presents a frame only
 // when this has moved since the last one it presented.
 extern unsigned long FRAMES_DRAWN;
+// Contexts set up so far (every GLSetupRC): what is kept on the GL side for
+// one context is made again when this has moved.
+extern unsigned long GL_CONTEXT_SERIAL;
 
 void Init_Couleur();
 void GLSetupRC();

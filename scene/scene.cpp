@@ -2,6 +2,7 @@
 #include "scene/scene.h"
 
 #include "scene/fastdraw.h"
+#include "scene/shape.h"
 
 #include <cmath>
 #include <cstdint>
@@ -68,6 +69,9 @@ def_scene::~def_scene() {
   delete nameIndex;
   ReleaseSceneDrawCache(drawCache);
   drawCache = nullptr;
+  ReleaseSceneShapeCache(shapeCache);
+  shapeCache = nullptr;
+  ForgetPickedScene(this);
 }
 
 void def_scene::GetDim(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin,

@@ -25,6 +25,7 @@ struct def_side {
 
 struct NodeNameIndex;  // name -> last index, built lazily by GetNumNodeOfName
 struct SceneDrawCache;  // the scene's geometry kept on the GL side (scene/fastdraw_cache.h)
+struct SceneShapeCache;  // colours and undeformed lines of the scene (scene/shape.h)
 
 // What the mode-shape animation last wrote into the node positions, so that
 // the drawing can move the mode itself instead of reading every position:
@@ -38,6 +39,28 @@ struct def_modal_motion {
   double sinT = 0.0;
   unsigned modeSerial = 0;  // changes whenever the mode's data may have changed
   int valid = 0;            // 0: the positions are not (or no longer) this motion
+};
+
+// The shape a scene moves about, as its reader keeps it up to date: what the
+// undeformed shape, the colour by displacement, the deformation's scale and
+// picking read (scene/shape.h). A scene without a reference shape (refPos
+// null) has none of them.
+struct def_shape {
+  const double* refPos = nullptr;   // reference position of every node (x, y, z), owned by the scene
+  const double* realPos = nullptr;  // a mode: the positions of its real and imaginary parts
+  const double* imagPos = nullptr;
+  double cosT = 1.0, sinT = 0.0;    // a mode: the phase shown
+  // The node positions stand at refPos + factor * displacement, the
+  // displacement in the file's units: for a mode (real - ref) cosT +
+  // (imag - ref) sinT, for a recorded animation the image's position less
+  // the reference.
+  double factor = 1.0;
+  // The largest |d| and |dx|, |dy|, |dz| over a mode's whole cycle or over
+  // every image of a recorded animation, in the file's units; maxKnown 0
+  // when not known.
+  double maxDisplacement[4] = {0.0, 0.0, 0.0, 0.0};
+  int maxKnown = 0;
+  unsigned serial = 0;  // changes whenever the reference or the mode changes
 };
 
 // Base of every scene kind. The concrete classes derive directly from it and
@@ -58,6 +81,8 @@ class def_scene {
   // Kept up to date by the mode-shape animation; anything else that writes
   // the node positions of a modal scene sets `valid` to 0.
   def_modal_motion modalMotion;
+  // Kept up to date by the scene's reader; refPos null for a scene without one.
+  def_shape shape;
 
   def_scene();
   ~def_scene();
@@ -67,6 +92,10 @@ class def_scene {
   virtual void Next() {}
   virtual void LoadImage(int) {}
   virtual void Trace();
+  // Writes the positions of the image shown again with the deformation
+  // scale now in force (scene/deformation.h), without moving to another
+  // image. Scenes without a reference shape have nothing to do.
+  virtual void ApplyScale() {}
 
   void GetDim(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, float& zmax) const;
   int Hidden() const { return hidden; }
@@ -92,6 +121,7 @@ class def_scene {
 
  public:
   SceneDrawCache* drawCache;  // owned; released with the scene
+  SceneShapeCache* shapeCache = nullptr;  // owned; released with the scene
 };
 
 constexpr int SCENE_SLOTS = 10;

@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libgif-dev libimagequant-dev
       libx11-dev libxt-dev libxaw7-dev libmotif-dev libxtst-dev libpng-dev
       libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
+      libfreetype-dev libfontconfig-dev fonts-dejavu-core  # text in the picture (labels, legend)
       xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool locales
       clang-14 libclang-rt-14-dev  # the readers' fuzz targets (libFuzzer)
       libxres-dev  # the end-to-end resource count (X-Resource extension)

@@ -100,13 +100,11 @@ DepthSpan SceneDepths() {
 
 }  // namespace
 
-void ortho_perspective() {
+bool ProjectionBox(double box[6]) {
   // A canvas not yet laid out can report a width of 0: the projection keeps
   // its last value until a real size arrives.
-  if (_GLOB_W <= 0) return;
+  if (_GLOB_W <= 0) return false;
 
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
   // Worked in double: a very wide view must not overflow on the way.
   double left = -0.5f * _LARGEUR;
   double right = 0.5f * _LARGEUR;
@@ -142,10 +140,24 @@ void ortho_perspective() {
       zfar = f;
     }
   }
+  box[0] = left;
+  box[1] = right;
+  box[2] = bottom;
+  box[3] = top;
+  box[4] = znear;
+  box[5] = zfar;
+  return true;
+}
+
+void ortho_perspective() {
+  double b[6];
+  if (!ProjectionBox(b)) return;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
   if (_ORTHO != 0)
-    glOrtho(left, right, bottom, top, znear, zfar);
+    glOrtho(b[0], b[1], b[2], b[3], b[4], b[5]);
   else
-    glFrustum(left, right, bottom, top, znear, zfar);
+    glFrustum(b[0], b[1], b[2], b[3], b[4], b[5]);
   glMatrixMode(GL_MODELVIEW);
 }
 

@@ -17,6 +17,10 @@ extern int _GLOB_W, _GLOB_H;
 
 void rotation_phi_theta();
 void ortho_perspective();
+// The box ortho_perspective gives glOrtho or glFrustum (left, right, bottom,
+// top, near, far); false when the canvas has no width yet (the projection
+// then stays as it was).
+bool ProjectionBox(double box[6]);
 // Both keep the view across a change of canvas size: the extent shown along
 // the canvas's smaller side stays, _LARGEUR following the new width.
 void GLResize(int width, int height);

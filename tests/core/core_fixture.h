@@ -17,6 +17,9 @@
 #include "scene/marker.h"
 #include "scene/render.h"
 #include "scene/scene.h"
+#include "scene/colour_maps.h"
+#include "scene/deformation.h"
+#include "scene/shape.h"
 #include "view/camera.h"
 
 namespace coretest {
@@ -112,6 +115,17 @@ inline void ResetCoreGlobals() {
   _LARGEUR = 10.0f;
   _ORTHO = 1;
   _GLOB_W = _GLOB_H = 0;
+  SHOWUNDEFORMED = 0;
+  COLOUR_BY = COLOUR_OFF;
+  COLOUR_MAP = MAP_UNIFORM;
+  COLOUR_RANGE = RANGE_CYCLE;
+  SHOWLABELS = 0;
+  SetLengthUnit("");
+  ClearPickedNode();
+  SCALE_KIND = SCALE_AUTO;
+  SCALE_MULTIPLIER = 1.0;
+  SCALE_PERCENT_OF_SIZE = 5.0;
+  SCALE_SAME_BASE = 0.0;
 }
 
 struct Rgb {

@@ -122,4 +122,60 @@ TEST(EdgeRuns, ARunStopsBeingStraightWhenAnInnerNodeLeavesTheLineOrItsPlace) {
   EXPECT_TRUE(EdgeRunsStraight(runs, turned.data()));
 }
 
+// A still shape's lines: chains of gently turning edges drawn as the fewest
+// lines within the tolerance of every node; sharp turns, other colours and
+// loose ends break chains.
+TEST(SimplifiedLines, ChainsStayWithinTheToleranceOfEveryNode) {
+  // An arc of 41 nodes over a quarter turn (radius 10), then a sharp corner.
+  std::vector<P> at;
+  std::vector<int> edges;
+  for (int i = 0; i <= 40; ++i) {
+    const double a = 1.5707963 * i / 40;
+    at.push_back({10 * std::cos(a), 10 * std::sin(a), 0});
+    if (i > 0) edges.insert(edges.end(), {i - 1, i, 3});
+  }
+  at.push_back({3, 4, 0});  // a sharp turn down from the arc's end (0, 10)
+  edges.insert(edges.end(), {40, 41, 3});
+  at.push_back({20, 0, 0});   // another colour going on straight from the arc's start
+  edges.insert(edges.end(), {42, 0, 5});
+  const auto nodes = Nodes(at);
+  for (double tolerance : {0.0, 0.01, 0.1, 1.0}) {
+    std::vector<int> lines;
+    SimplifiedEdgeLines(edges, nodes.data(), static_cast<int>(nodes.size()), tolerance, lines);
+    ASSERT_EQ(lines.size() % 3, 0u);
+    // Every arc node lies within the tolerance of a line drawn over the arc.
+    int arcLines = 0;
+    for (int i = 0; i <= 40; ++i) {
+      double nearest = HUGE_VAL;
+      for (size_t k = 0; k < lines.size(); k += 3) {
+        if (lines[k + 2] != 3 || lines[k] > 40 || lines[k + 1] > 40) continue;
+        const P& a = at[lines[k]];
+        const P& b = at[lines[k + 1]];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        double t = ((at[i].x - a.x) * dx + (at[i].y - a.y) * dy) / l2;
+        t = std::fmax(0.0, std::fmin(1.0, t));
+        nearest = std::fmin(nearest, std::hypot(at[i].x - a.x - t * dx, at[i].y - a.y - t * dy));
+      }
+      EXPECT_LE(nearest, tolerance + 1e-9) << tolerance << " node " << i;
+    }
+    for (size_t k = 0; k < lines.size(); k += 3) arcLines += lines[k + 2] == 3 && lines[k] <= 40 && lines[k + 1] <= 40;
+    if (tolerance == 0.0) {
+      EXPECT_EQ(arcLines, 40);
+    } else if (tolerance == 1.0) {
+      EXPECT_LE(arcLines, 4);
+    }
+    // The sharp corner and the other colour stay lines of their own.
+    int corner = 0, other = 0;
+    for (size_t k = 0; k < lines.size(); k += 3) {
+      corner += (lines[k] == 41 || lines[k + 1] == 41) && lines[k + 2] == 3;
+      other += lines[k + 2] == 5;
+    }
+    EXPECT_EQ(corner, 1);
+    EXPECT_EQ(other, 1);
+  }
+  std::vector<int> none;
+  SimplifiedEdgeLines({}, nodes.data(), 0, 1.0, none);
+  EXPECT_TRUE(none.empty());
+}
+
 }  // namespace

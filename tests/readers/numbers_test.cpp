@@ -82,6 +82,27 @@ TEST(Numbers, SkippingTellsWhatFloatExtractionWouldTell) {
   }
 }
 
+TEST(Numbers, SkippingGivesTheValueExtractionWouldStore) {
+  std::vector<std::string> texts = Texts();
+  // Decimals as files write them, at every precision and across the powers
+  // of ten the quick conversion takes and those it leaves to the full one.
+  std::mt19937 gen(11);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::ldexp(static_cast<double>(gen()) / 4294967296.0 - 0.5, static_cast<int>(gen() % 200) - 100);
+    char text[64];
+    std::snprintf(text, sizeof text, i % 3 == 0 ? "%.*g" : (i % 3 == 1 ? "%.*e" : "%.*f"), static_cast<int>(gen() % 19), v);
+    texts.push_back(text);
+  }
+  for (const std::string& t : texts) {
+    std::istringstream a(t), b(t);
+    double want = 0.0, got = 0.0;
+    const bool ok = ExtractNumber(a, want);
+    SkipFloat(b, nullptr, &got);
+    // Where extraction fails the value is not used.
+    if (ok) EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "'" << t << "': " << want << " vs " << got;
+  }
+}
+
 TEST(Numbers, ExtractionAcrossBlocksOfAFile) {
   // Blocks of 7 bytes: numbers straddle every block boundary.
   const std::string path = ovfiles::TestScratch().file("numbers_blocks.txt");

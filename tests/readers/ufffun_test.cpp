@@ -14,6 +14,8 @@
 
 #include "functions_test_util.h"
 #include "readers/status.h"
+#include "scene/deformation.h"
+#include "scene/shape.h"
 
 namespace {
 
@@ -313,6 +315,47 @@ TEST_F(KnownModelTest, ASweepRunsOverItsLinesAndGrowsThroughResonances) {
   EXPECT_EQ(s->curImage, 1);
   EXPECT_EQ(s->Line(), 45);
   EXPECT_NE(s->StatusText().find("Sweep - Freq(Hz)=  45.0000"), std::string::npos) << s->StatusText();
+}
+
+TEST_F(KnownModelTest, EveryViewTakesTheDeformationScaleAndTellsItsDisplacements) {
+  Opened frf(Geometry(), Fixture("bracket_frf.unv"));
+  Opened time(Geometry(), Fixture("bracket_time.unv"));
+  const std::string fe = Fixture("fe_beam_results.unv");
+  Opened beam(fe, fe);
+  ASSERT_EQ(frf.status, FUN_OK);
+  ASSERT_EQ(time.status, FUN_OK);
+  ASSERT_EQ(beam.status, FUN_OK);
+  frf->ShowLine(97);
+  beam->ShowStatic(0);
+  struct View {
+    def_ufffun* s;
+    int node, image;
+  };
+  const int n1 = model->NodeOf("1");
+  for (const View& v : {View{frf.scene, n1, 7}, View{time.scene, n1, 9}, View{beam.scene, 3, 20}}) {
+    def_ufffun& s = *v.s;
+    s.LoadImage(v.image);
+    ASSERT_EQ(s.shape.refPos, s.refPos);
+    ASSERT_TRUE(s.shape.maxKnown);
+    // What the legend and the node report read: the displacement in the
+    // file's units, whatever the scale.
+    double before[3], after[3];
+    ASSERT_TRUE(NodeDisplacement(s, v.node, before));
+    const double moved = s.nodes[v.node].z - s.refPos[3 * v.node + 2];
+    SCALE_MULTIPLIER = 2.0;
+    s.ApplyScale();
+    EXPECT_EQ(s.curImage, v.image);
+    EXPECT_NEAR(s.nodes[v.node].z - s.refPos[3 * v.node + 2], 2.0 * moved, 1e-9 * std::fabs(moved) + 1e-15);
+    ASSERT_TRUE(NodeDisplacement(s, v.node, after));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(after[k], before[k], 1e-9 * std::fabs(before[k]) + 1e-18) << k;
+    SCALE_MULTIPLIER = 1.0;
+    s.ApplyScale();
+  }
+  // The time record's displacement is its file's value at that sample.
+  time->LoadImage(9);
+  double d[3];
+  ASSERT_TRUE(NodeDisplacement(*time.scene, n1, d));
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k], time->ShapeValues()[3 * n1 + k].real(), 1e-12) << k;
 }
 
 TEST_F(KnownModelTest, NodesWithoutAMeasurementRestUnlessFilled) {
