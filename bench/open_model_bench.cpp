@@ -3,7 +3,10 @@
 // (repetitions interleaved, each side its fastest): a universal file of 100,000 nodes and 10 modes (real and
 // complex) opened and walked through modes 2 to 10, one LoadMode alone, the
 // previous and next image of a 10,000-node animation, the opening of that
-// animation, and the peak memory of an animation of 1,000 and 100,000 images.
+// animation, the peak memory of an animation of 1,000 and 100,000 images,
+// and a file of 1,000 measured functions of 2,000 complex lines read alone
+// and opened on its geometry, with the shape at another line and the sum of
+// magnitudes and its peaks made again against the time of one frame.
 // The inputs are written by the generators below into a scratch folder.
 // Progress lines go to a pipe that a thread drains, as a terminal would take them.
 #include <benchmark/benchmark.h>
@@ -24,7 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "readers/responses.h"
 #include "readers/uff.h"
+#include "readers/uff_functions.h"
+#include "readers/ufffun.h"
 #include "readers/volume.h"
 
 extern char** environ;
@@ -111,6 +117,52 @@ bool WriteVolVan(const std::string& base, int nodes, int images) {
     for (int i = 0; i < nodes; ++i)
       std::fprintf(van.f, "%d %.6f %.6f\n", i, 0.001 * k * std::sin(0.01 * i), 0.002 * k);
   return std::ferror(van.f) == 0;
+}
+
+// Measured functions as a test system writes them: a plate of `nodes` nodes
+// (dataset 15, one trace line along its rows) in one file, and in another
+// `functions` FRFs of `lines` complex lines in single precision (6E13.5),
+// responses at the nodes in x, y and z, the reference at node 1.
+bool WriteFunctions(const std::string& geometry, const std::string& path, int functions, int lines) {
+  const int nodes = (functions + 2) / 3;
+  {
+    File out(geometry);
+    if (out.f == nullptr) return false;
+    std::fprintf(out.f, "    -1\n    15\n");
+    for (int i = 0; i < nodes; ++i)
+      std::fprintf(out.f, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", i + 1, 0, 0, 11, double(i % 20), double(i / 20), 0.0);
+    std::fprintf(out.f, "    -1\n    -1\n    82\n%10d%10d%10d\nRows\n", 1, nodes, 8);
+    for (int i = 0; i < nodes; ++i) std::fprintf(out.f, "%10d%s", i + 1, (i % 8 == 7 || i == nodes - 1) ? "\n" : "");
+    std::fprintf(out.f, "    -1\n");
+    if (std::ferror(out.f) != 0) return false;
+  }
+  File out(path);
+  if (out.f == nullptr) return false;
+  for (int n = 0; n < functions; ++n) {
+    std::fprintf(out.f, "    -1\n    58\n%-80s\n%-80s\n%-80s\n%-80s\n%-80s\n", "Bench FRF", "NONE", "01-Jan-24 00:00:00",
+                 "NONE", "NONE");
+    std::fprintf(out.f, "%5d%10d%5d%10d %-10s%10d%4d %-10s%10d%4d\n", 4, n + 1, 1, 0, "NONE", n / 3 + 1, n % 3 + 1,
+                 "NONE", 1, 3);
+    std::fprintf(out.f, "%10d%10d%10d%13.5E%13.5E%13.5E\n", 5, lines, 1, 0.0, 0.25, 0.0);
+    std::fprintf(out.f, "%10d%5d%5d%5d %-20s %-20s\n", 18, 0, 0, 0, "Frequency", "Hz");
+    std::fprintf(out.f, "%10d%5d%5d%5d %-20s %-20s\n", 12, 1, 0, 0, "Acceleration", "m/s^2");
+    std::fprintf(out.f, "%10d%5d%5d%5d %-20s %-20s\n", 13, 0, 1, 0, "Force", "N");
+    std::fprintf(out.f, "%10d%5d%5d%5d %-20s %-20s\n", 0, 0, 0, 0, "NONE", "NONE");
+    const double scale = std::pow(10.0, -(n % 7));
+    for (int k = 0; k < lines; ++k) {
+      const double f = 0.25 * k;
+      double re = 0.0, im = 0.0;
+      for (const double fr : {37.0, 121.0, 288.0, 402.0}) {
+        const double a = fr * fr - f * f, b = 0.04 * fr * f, d = a * a + b * b;
+        re += scale * (1.0 + 0.1 * (n % 5)) * a / d * 1e3;
+        im -= scale * (1.0 + 0.1 * (n % 5)) * b / d * 1e3;
+      }
+      std::fprintf(out.f, "%13.5E%13.5E", re, im);
+      if (k % 3 == 2 || k == lines - 1) std::fputc('\n', out.f);
+    }
+    std::fprintf(out.f, "    -1\n");
+  }
+  return std::ferror(out.f) == 0;
 }
 
 // ---- the baseline: one `wc -w` pass ----------------------------------------
@@ -257,6 +309,58 @@ void BM_WcMode(benchmark::State& state) {
   std::remove(copy.c_str());
 }
 
+constexpr int kFunctions = 1000, kFunctionLines = 2000;
+const char* kFunctionFile = "functions.unv";
+const char* kFunctionGeometry = "functions_geometry.unv";
+
+void BM_WcFunctions(benchmark::State& state) { Wc(state, PathOf(kFunctionFile)); }
+
+void BM_ReadFunctions(benchmark::State& state) {
+  const std::string path = PathOf(kFunctionFile);
+  DrainedStdout drained;
+  for (auto _ : state) {
+    UffFunctionFile file;
+    if (ReadUffFunctions(path.c_str(), file) != UFF_FUNCTIONS_READ || file.functions.size() != kFunctions)
+      state.SkipWithError("the functions were not read");
+  }
+}
+
+void BM_OpenFunctions(benchmark::State& state) {
+  const std::string geometry = PathOf(kFunctionGeometry), path = PathOf(kFunctionFile);
+  DrainedStdout drained;
+  for (auto _ : state) {
+    int status = -1;
+    def_ufffun scene(geometry.c_str(), path.c_str(), status);
+    if (status != FUN_OK || scene.Set(UffFunctionKind::Frequency).channels.size() != kFunctions)
+      state.SkipWithError("the functions did not open");
+  }
+}
+
+// The shape at another line (as an arrow key asks), and the sum and its
+// peaks made again (as "show as displacement" asks).
+void BM_ChangeLine(benchmark::State& state) {
+  DrainedStdout drained;
+  int status = -1;
+  def_ufffun scene(PathOf(kFunctionGeometry).c_str(), PathOf(kFunctionFile).c_str(), status);
+  int k = 0;
+  for (auto _ : state) {
+    if (scene.ShowLine(k) != MODE_LOADED) state.SkipWithError("no such line");
+    k = (k + 37) % kFunctionLines;
+  }
+}
+
+void BM_SumAndPeaks(benchmark::State& state) {
+  DrainedStdout drained;
+  int status = -1;
+  def_ufffun scene(PathOf(kFunctionGeometry).c_str(), PathOf(kFunctionFile).c_str(), status);
+  bool displacement = false;
+  for (auto _ : state) {
+    displacement = !displacement;
+    scene.SetAsDisplacement(displacement);
+    benchmark::DoNotOptimize(scene.Peaks().size());
+  }
+}
+
 constexpr int kAnimNodes = 10000, kAnimImages = 1000;
 
 void BM_OpenVolVan(benchmark::State& state) {
@@ -371,6 +475,15 @@ class TargetReporter : public benchmark::ConsoleReporter {
       if (a == cpu_.end() || b == cpu_.end() || b->second <= 0) continue;
       Line(p.what + " / " + p.baseline, a->second / b->second, p.target);
     }
+    for (const auto& p : against_) {
+      const auto a = cpu_.find(p.what);
+      if (a == cpu_.end()) continue;
+      Line(p.what + " / " + p.baseline, a->second / p.seconds, p.target);
+    }
+  }
+  // A benchmark's CPU time per iteration against a time of its own.
+  void AddAgainst(std::string what, std::string baseline, double seconds, double target) {
+    against_.push_back({std::move(what), std::move(baseline), seconds, target});
   }
   void Line(const std::string& what, double ratio, double target) {
     char line[512];
@@ -385,6 +498,11 @@ class TargetReporter : public benchmark::ConsoleReporter {
     double target;
   };
   std::vector<Pair> pairs_;
+  struct Against {
+    std::string what, baseline;
+    double seconds, target;
+  };
+  std::vector<Against> against_;
   std::map<std::string, double> cpu_;
 };
 
@@ -396,12 +514,13 @@ bool MakeInputs() {
   // need no GL context.
   return WriteUnv(PathOf(kReal), 400, 250, 10, false) && WriteUnv(PathOf(kComplex), 400, 250, 10, true) &&
          WriteVolVan(PathOf("anim"), kAnimNodes, kAnimImages) && WriteVolVan(PathOf("short"), 100, 1000) &&
-         WriteVolVan(PathOf("long"), 100, 100000);
+         WriteVolVan(PathOf("long"), 100, 100000) &&
+         WriteFunctions(PathOf(kFunctionGeometry), PathOf(kFunctionFile), kFunctions, kFunctionLines);
 }
 
 void RemoveInputs() {
   for (const char* n : {"modes.unv", "modes_complex.unv", "anim.vol", "anim.van", "short.vol", "short.van",
-                        "long.vol", "long.van"})
+                        "long.vol", "long.van", kFunctionFile, kFunctionGeometry})
     std::remove(PathOf(n).c_str());
   rmdir(gDir.c_str());
 }
@@ -423,7 +542,7 @@ int main(int argc, char** argv) {
   argc = count;
   argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::fprintf(stderr, "open_model_bench: writing the inputs (about 600 MB in /tmp)...\n");
+  std::fprintf(stderr, "open_model_bench: writing the inputs (about 650 MB in /tmp)...\n");
   if (!MakeInputs()) {
     std::fprintf(stderr, "open_model_bench: cannot write the inputs in /tmp\n");
     RemoveInputs();
@@ -444,6 +563,11 @@ int main(int argc, char** argv) {
   add(benchmark::RegisterBenchmark("WcVan", BM_WcVan), true);
   add(benchmark::RegisterBenchmark("PreviousFrameAt1000", BM_PreviousFrameAt1000), false);
   add(benchmark::RegisterBenchmark("NextFrameAt1000", BM_NextFrameAt1000), false);
+  add(benchmark::RegisterBenchmark("WcFunctions", BM_WcFunctions), true);
+  add(benchmark::RegisterBenchmark("ReadFunctions", BM_ReadFunctions), false);
+  add(benchmark::RegisterBenchmark("OpenFunctions", BM_OpenFunctions), false);
+  add(benchmark::RegisterBenchmark("ChangeLine", BM_ChangeLine), false);
+  add(benchmark::RegisterBenchmark("SumAndPeaks", BM_SumAndPeaks), false);
 
   TargetReporter reporter;
   reporter.Add("OpenAndModes2To10/real", "WcUnv/real", 2.0);
@@ -452,6 +576,10 @@ int main(int argc, char** argv) {
   reporter.Add("LoadModeAlone/10", "WcMode/10", 2.0);
   reporter.Add("PreviousFrameAt1000", "NextFrameAt1000", 3.0);
   reporter.Add("OpenVolVan", "WcVan", 1.5);
+  reporter.Add("ReadFunctions", "WcFunctions", 2.0);
+  reporter.Add("OpenFunctions", "WcFunctions", 2.0);
+  reporter.AddAgainst("ChangeLine", "one frame at 60 Hz", 1.0 / 60.0, 1.0);
+  reporter.AddAgainst("SumAndPeaks", "one frame at 60 Hz", 1.0 / 60.0, 1.0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const long shortKb = PeakMemoryKb(PathOf("short.vol"));

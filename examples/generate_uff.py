@@ -3,16 +3,18 @@
 large models for benchmarks.
 
   generate_uff.py                 examples beside this script (tower.unv, tower_complex.unv,
-                                  fe/bracket.unv)
+                                  fe/bracket.unv, plate_frf.unv, plate_time.unv)
   generate_uff.py --out DIR       the examples into DIR
   generate_uff.py --fixtures DIR  the small test fixtures into DIR
+  generate_uff.py --functions DIR the test fixtures of measured functions into DIR
   generate_uff.py --large DIR     a model of 100,000 nodes with 10 modes (large.unv)
 
 Files are written the way analysis tools write them: fixed-width columns,
 datasets between "    -1" lines, nodes in dataset 15 (or 2411 in double
 precision with D exponents), trace lines in dataset 82 (or elements in
 2412), mode shapes in datasets 55 (or results in 2414), coordinate systems
-in 18 or 2420. Output is deterministic.
+in 18 or 2420, measured functions in 58 (text) or 58b (binary). Output is
+deterministic.
 """
 
 import argparse
@@ -124,10 +126,11 @@ def dataset_2412(elements):
 
 def dataset_2414(label, name, values, analysis=2, mode=1, freq=0.0, damping=0.0,
                  eigenvalue=(0.0, 0.0), location=1, result=8, rotations=False,
-                 double=False):
+                 double=False, time=0.0, complex_values=None):
     """values: (node label, [numbers]) with 3 or 6 numbers per node for real
-    data, twice that (re, im pairs) for complex data (analysis 3 or 7)."""
-    complex_ = analysis in (3, 7)
+    data, twice that (re, im pairs) for complex data (analysis 3 or 7, or
+    complex_values)."""
+    complex_ = analysis in (3, 7) if complex_values is None else complex_values
     data_type = (6 if double else 5) if complex_ else (4 if double else 2)
     nval = 6 if rotations else 3
     out = [DELIM, "%6d\n" % 2414, "%10d\n" % label, "%-80s\n" % name, "%10d\n" % location,
@@ -136,7 +139,7 @@ def dataset_2414(label, name, values, analysis=2, mode=1, freq=0.0, damping=0.0,
            "%10d%10d%10d%10d%10d%10d\n" % (1, analysis, 3 if rotations else 2, result, data_type, nval),
            "%10d%10d%10d%10d%10d%10d%10d%10d\n" % (1, 0, 1, 0, 1, mode, 0, mode),
            "%10d%10d\n" % (0, 0),
-           "%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n" % (0.0, freq, (2 * math.pi * freq) ** 2, 1.0,
+           "%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n" % (time, freq, (2 * math.pi * freq) ** 2, 1.0,
                                                      damping, 0.0),
            "%13.5E%13.5E%13.5E%13.5E%13.5E%13.5E\n" % (eigenvalue[0], eigenvalue[1], 1.0, 0.0, 0.0, 0.0)]
     for node, numbers in values:
@@ -295,6 +298,7 @@ def write_examples(out):
     write(os.path.join(out, "tower_complex.unv"), text)
     os.makedirs(os.path.join(out, "fe"), exist_ok=True)
     write_bracket(os.path.join(out, "fe"))
+    write_plate_test(out)
 
 
 # --- Test fixtures: a plate of six nodes -------------------------------------
@@ -485,11 +489,37 @@ def write_fe_fixtures(out):
 
 # --- Example: a bracket of shells and solids ----------------------------------
 
+# Its size: length along x, width of the flange along y, height of the web.
+BRACKET_L, BRACKET_W, BRACKET_H = 20.0, 10.0, 8.0
+# Six normal modes: frequency (Hz) and damping ratio.
+BRACKET_MODES = [(38.2, 0.012), (61.5, 0.014), (97.0, 0.010), (143.8, 0.018), (188.4, 0.015), (240.6, 0.020)]
+
+
+def bracket_shape(kind, x, y, z):
+    """Mode `kind` of the bracket at (x, y, z): shapes of the web bending,
+    twisting and swaying and of the flange bending and twisting, clamped
+    where the flange is bolted (far edge, y = W)."""
+    L, W, H = BRACKET_L, BRACKET_W, BRACKET_H
+    s, u = z / H, x / L - 0.5
+    f = ((W - y) / W) ** 2
+    if kind == 0:
+        return (0.0, s ** 1.5 + 0.1 * f, 0.0)
+    if kind == 1:
+        return (0.0, 2 * u * s, 0.0)
+    if kind == 2:
+        return (0.0, 0.0, math.sin(math.pi * x / L) * f)
+    if kind == 3:
+        return (0.0, s * s * math.cos(2 * math.pi * x / L), 0.3 * f * math.cos(2 * math.pi * x / L))
+    if kind == 4:
+        return (0.0, 0.2 * s * u, 2 * u * f)
+    return (s, 0.0, 0.0)
+
+
 def write_bracket(out):
     """An angle bracket: a flange of shell quadrilaterals, a web of solid
     hexahedra standing on it and two gussets of shell triangles, 2,900 nodes
     and six normal modes in 2414, as an FE solver exports them."""
-    step, L, W, H = 0.5, 20.0, 10.0, 8.0
+    step, L, W, H = 0.5, BRACKET_L, BRACKET_W, BRACKET_H
     nx, ny, nz, nt = int(L / step), int(W / step), int(H / step), 2
     labels = {}
     nodes = []
@@ -530,32 +560,483 @@ def write_bracket(out):
                     element(91, 13, [node(x, y0 + step, z0), node(x, y0 + step, z0 + step),
                                      node(x, y0, z0 + step)])
 
-    # Six normal modes: shapes of the web bending, twisting and swaying and of
-    # the flange bending and twisting, clamped where the flange is bolted
-    # (far edge, y = W).
-    def shape(kind, x, y, z):
-        s, u = z / H, x / L - 0.5
-        f = ((W - y) / W) ** 2
-        if kind == 0:
-            return (0.0, s ** 1.5 + 0.1 * f, 0.0)
-        if kind == 1:
-            return (0.0, 2 * u * s, 0.0)
-        if kind == 2:
-            return (0.0, 0.0, math.sin(math.pi * x / L) * f)
-        if kind == 3:
-            return (0.0, s * s * math.cos(2 * math.pi * x / L), 0.3 * f * math.cos(2 * math.pi * x / L))
-        if kind == 4:
-            return (0.0, 0.2 * s * u, 2 * u * f)
-        return (s, 0.0, 0.0)
-
-    freqs = [(38.2, 0.012), (61.5, 0.014), (97.0, 0.010), (143.8, 0.018), (188.4, 0.015), (240.6, 0.020)]
     text = dataset_151("Angle bracket", "Shells and solids, 6 normal modes") + dataset_164()
     text += dataset_2420([(1, 0, ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (0.0, 0.0, 0.0)))])
     text += dataset_2411(nodes) + dataset_2412(elements)
-    for m, (freq, damping) in enumerate(freqs):
-        values = [(n[0], list(shape(m, n[3], n[4], n[5]))) for n in nodes]
+    for m, (freq, damping) in enumerate(BRACKET_MODES):
+        values = [(n[0], list(bracket_shape(m, n[3], n[4], n[5]))) for n in nodes]
         text += dataset_2414(m + 1, "MODE %d" % (m + 1), values, mode=m + 1, freq=freq, damping=damping)
     write(os.path.join(out, "bracket.unv"), text)
+
+
+# --- Measured functions (datasets 58 and 58b) ------------------------------------
+
+# Specific data types of the axes of a function.
+DISPLACEMENT, VELOCITY, ACCELERATION, FORCE, TIME, FREQUENCY = 8, 11, 12, 13, 17, 18
+# Units of a quantity: (length exponent, force exponent, label, units).
+UNITS = {DISPLACEMENT: (1, 0, "Displacement", "m"), VELOCITY: (1, 0, "Velocity", "m/s"),
+         ACCELERATION: (1, 0, "Acceleration", "m/s^2"), FORCE: (0, 1, "Force", "N"),
+         TIME: (0, 0, "Time", "s"), FREQUENCY: (0, 0, "Frequency", "Hz")}
+
+
+def dataset_164_units(code, text, length, force):
+    """Units as FORTRAN writes them (D exponents): values / factor = SI."""
+    return (DELIM + "%6d\n" % 164 + "%10d%20s%10d\n" % (code, text, 2) +
+            fortran_d((length, force, 1.0)) + "\n" + fortran_d((273.15,)) + "\n" + DELIM)
+
+
+def axis_record(data_type, units=None):
+    """Records 8 to 11: I10, 3I5, 2(1X, 20A1)."""
+    if data_type == 0:
+        return "%10d%5d%5d%5d %-20s %-20s\n" % (0, 0, 0, 0, "NONE", "NONE")
+    length, force, label, unit = UNITS[data_type]
+    return "%10d%5d%5d%5d %-20s %-20s\n" % (data_type, length, force, 0, label, units or unit)
+
+
+def function_records(ftype, number, response, reference, ord_type, count, even, x0, dx,
+                     abscissa, ordinate, denominator, ident, ordinate_units=None):
+    """Records 1 to 11 of a function. response, reference: (node, direction)."""
+    recs = [ident, "NONE", "01-Jan-24 00:00:00", "Record 4", "NONE"]
+    out = "".join("%-80s\n" % r for r in recs)
+    out += "%5d%10d%5d%10d %-10s%10d%4d %-10s%10d%4d\n" % (
+        ftype, number, 1, 0, "NONE", response[0], response[1], "NONE", reference[0], reference[1])
+    out += "%10d%10d%10d%13.5E%13.5E%13.5E\n" % (ord_type, count, 1 if even else 0,
+                                                x0 if even else 0.0, dx if even else 0.0, 0.0)
+    out += axis_record(abscissa) + axis_record(ordinate, ordinate_units) + axis_record(denominator) + axis_record(0)
+    return out
+
+
+def function_numbers(ord_type, even, x, values):
+    """The numbers a function stores, in file order."""
+    complex_ = ord_type in (5, 6)
+    nums = []
+    for i, v in enumerate(values):
+        if not even:
+            nums.append(x[i])
+        nums += [v.real, v.imag] if complex_ else [v.real if isinstance(v, complex) else v]
+    return nums
+
+
+def function_text(ord_type, even, x, values):
+    """Record 12 in the format of its case: 6E13.5 for single precision,
+    4E20.12 for double precision evenly spaced, 2(E13.5,E20.12) and
+    E13.5,2E20.12 for double precision unevenly spaced (abscissa first)."""
+    nums = function_numbers(ord_type, even, x, values)
+    if ord_type in (2, 5):
+        fmts, per = ["%13.5E"] * 6, 6
+    elif even:
+        fmts, per = ["%20.12E"] * 4, 4
+    elif ord_type == 4:
+        fmts, per = ["%13.5E", "%20.12E"] * 2, 4
+    else:
+        fmts, per = ["%13.5E", "%20.12E", "%20.12E"], 3
+    lines = []
+    for i in range(0, len(nums), per):
+        chunk = nums[i:i + per]
+        lines.append("".join(fmts[k] % v for k, v in enumerate(chunk)) + "\n")
+    return "".join(lines)
+
+
+def dataset_58(records, ord_type, even, x, values):
+    return DELIM + "%6d\n" % 58 + records + function_text(ord_type, even, x, values) + DELIM
+
+
+def dataset_58b_function(records, ord_type, even, x, values, little, newline_before_end=False):
+    """58b: the 11 records as text, then the numbers in the byte order given
+    and the precision of the ordinate (abscissas of uneven functions too)."""
+    import struct
+    nums = function_numbers(ord_type, even, x, values)
+    code = ("<" if little else ">") + ("d" if ord_type in (4, 6) else "f") * len(nums)
+    payload = struct.pack(code, *nums)
+    head = "%6d%c%6d%6d%12d%12d%6d%6d%12d%12d\n" % (58, "b", 1 if little else 2, 2, 11, len(payload), 0, 0, 0, 0)
+    return ((DELIM + head + records).encode("latin-1") + payload +
+            (("\n" if newline_before_end else "") + DELIM).encode("latin-1"))
+
+
+# --- A known modal model: the bracket's modes at the points of a test --------
+#
+# Ten points of the bracket (coordinates in metres, the bracket being 20 cm
+# long); eight are measured in three directions each, two are not. Point 3
+# is the reference: the force there along its skewed x axis (system 2)
+# excites every mode below 200 Hz about alike, so that the shape at each
+# resonance is that mode's. The axes of points 7 and 8 are turned about z
+# (system 3). Functions are made from
+# H(w) = sum over r of phi_r phi_r^T / (w_r^2 - w^2 + 2 i zeta_r w_r w)
+# with the bracket's modes phi_r at the points.
+
+TEST_POINTS = [(1, 0.0, 0.0, 8.0), (2, 10.0, 0.0, 8.0), (3, 2.0, 0.0, 6.0), (4, 20.0, 0.0, 8.0),
+               (5, 5.0, 0.0, 4.0), (6, 15.0, 0.0, 4.0), (7, 5.0, 4.0, 0.0), (8, 15.0, 4.0, 0.0),
+               (9, 10.0, 4.0, 0.0), (10, 10.0, 0.0, 4.0)]
+TEST_SCALE = 0.01
+TEST_MEASURED = [1, 2, 3, 4, 5, 6, 7, 8]
+TEST_TRACE = [1, 2, 4, 0, 5, 10, 6, 0, 7, 9, 8, 0, 1, 3, 5, 7, 0, 4, 6, 8, 0, 2, 10, 9]
+TEST_REFERENCE = (3, 1)
+
+
+def _skewed():
+    """Axes turned 60 degrees about z, then tilted: x 45 degrees from +z."""
+    x = (math.sin(math.pi / 4) * math.cos(math.pi / 3), math.sin(math.pi / 4) * math.sin(math.pi / 3),
+         math.cos(math.pi / 4))
+    y = (-math.sin(math.pi / 3), math.cos(math.pi / 3), 0.0)
+    z = (x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0])
+    return (x, y, z)
+
+
+SKEWED = _skewed()
+TURNED = ((0.0, 1.0, 0.0), (-1.0, 0.0, 0.0), (0.0, 0.0, 1.0))
+IDENTITY = ((1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0))
+TEST_LINES = [float(k) for k in range(201)]  # 0 to 200 Hz
+
+
+def test_axes(label):
+    return SKEWED if label == 3 else TURNED if label in (7, 8) else IDENTITY
+
+
+def test_system(label):
+    return 2 if label == 3 else 3 if label in (7, 8) else 1
+
+
+def test_directions(label):
+    """The directions measured at a point: +1, +2, +3, but one sensor of
+    point 2 upside down (-3) and one of point 5 reversed (-1)."""
+    if label == 2:
+        return [1, 2, -3]
+    if label == 5:
+        return [-1, 2, 3]
+    return [1, 2, 3]
+
+
+def test_point(label):
+    return next(p for p in TEST_POINTS if p[0] == label)
+
+
+def test_phi(r, label):
+    _, x, y, z = test_point(label)
+    return bracket_shape(r, x, y, z)
+
+
+def test_component(r, dof):
+    """Mode r along the direction of a degree of freedom (node, direction)."""
+    label, d = dof
+    axis = test_axes(label)[abs(d) - 1]
+    phi = test_phi(r, label)
+    return math.copysign(1.0, d) * sum(phi[k] * axis[k] for k in range(3))
+
+
+def test_frf(response, reference, f, modes=BRACKET_MODES):
+    w = 2 * math.pi * f
+    h = 0j
+    for r, (fr, zeta) in enumerate(modes):
+        wr = 2 * math.pi * fr
+        h += test_component(r, response) * test_component(r, reference) / complex(wr * wr - w * w, 2 * zeta * wr * w)
+    return h
+
+
+def test_dofs():
+    return [(label, d) for label in TEST_MEASURED for d in test_directions(label)]
+
+
+def test_geometry(scale=TEST_SCALE):
+    systems = [(1, 0, IDENTITY + ((0.0, 0.0, 0.0),)), (2, 0, SKEWED + ((0.0, 0.0, 0.0),)),
+               (3, 0, TURNED + ((0.0, 0.0, 0.0),))]
+    text = dataset_2420(systems) + DELIM + "%6d\n" % 15
+    for label, x, y, z in TEST_POINTS:
+        text += "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n" % (label, 1, test_system(label), 11,
+                                                         x * scale, y * scale, z * scale)
+    return text + DELIM + dataset_82(1, TEST_TRACE, "Test points")
+
+
+def test_modes():
+    """The bracket's modes at the points, each point's values along its own
+    displacement axes (as dataset 55 gives them)."""
+    text = ""
+    for r, (freq, damping) in enumerate(BRACKET_MODES):
+        shape = []
+        for label, x, y, z in TEST_POINTS:
+            phi = bracket_shape(r, x, y, z)
+            axes = test_axes(label)
+            shape.append((label,) + tuple(sum(phi[k] * a[k] for k in range(3)) for a in axes))
+        text += dataset_55_real(r + 1, freq, damping, shape)
+    return text
+
+
+def test_header(description):
+    # The model's name as a test system in a Latin-1 locale writes it.
+    return dataset_151("\xc9querre d'essai", description)
+
+
+def frf_set(quantity, to_value, ord_type, hammer=False, scale=1.0, dofs=None):
+    """Records and values of a roving-response set (reference fixed at point
+    3 +X) or of a roving-hammer set (response fixed there)."""
+    out = []
+    for n, dof in enumerate(dofs or test_dofs()):
+        response, reference = (TEST_REFERENCE, dof) if hammer else (dof, TEST_REFERENCE)
+        values = [scale * to_value(test_frf(dof, TEST_REFERENCE, f), f) for f in TEST_LINES]
+        rec = function_records(4, n + 1, response, reference, ord_type, len(TEST_LINES), True, 0.0, 1.0,
+                               FREQUENCY, quantity, FORCE, "FRF %d%+d / %d%+d" % (response + reference))
+        out.append((rec, values))
+    return out
+
+
+def receptance(h, f):
+    return h
+
+
+def accelerance(h, f):
+    w = 2 * math.pi * f
+    return -w * w * h
+
+
+def mobility(h, f):
+    return complex(0.0, 2 * math.pi * f) * h
+
+
+def write_function_fixtures(out):
+    os.makedirs(out, exist_ok=True)
+    si = dataset_164()
+    write_bytes(os.path.join(out, "bracket_test.unv"),
+                (test_header("Points de mesure, acc\xe9l\xe9ration en \xb5m/s\xb2") + si + test_geometry() +
+                 test_modes()).encode("latin-1"))
+
+    # Receptances as text, complex single precision, evenly spaced.
+    text = test_header("Receptances") + si
+    for rec, values in frf_set(DISPLACEMENT, receptance, 5):
+        text += dataset_58(rec, 5, True, None, values)
+    write_bytes(os.path.join(out, "bracket_frf.unv"), text.encode("latin-1"))
+
+    # Accelerances in 58b, big-endian double precision, a line end before "-1".
+    data = (test_header("Accelerances") + si).encode("latin-1")
+    for rec, values in frf_set(ACCELERATION, accelerance, 6):
+        data += dataset_58b_function(rec, 6, True, None, values, little=False, newline_before_end=True)
+    write_bytes(os.path.join(out, "bracket_accel_be.unv"), data)
+
+    # A roving-hammer set of mobilities in 58b, little-endian single precision.
+    data = (test_header("Roving hammer") + si).encode("latin-1")
+    for rec, values in frf_set(VELOCITY, mobility, 5, hammer=True):
+        data += dataset_58b_function(rec, 5, True, None, values, little=True)
+    write_bytes(os.path.join(out, "bracket_hammer_le.unv"), data)
+
+    # Unevenly spaced lines (complex and real double precision), and
+    # functions left out: a coherence, a rotation, a point not in the geometry.
+    lines = [10.0 * (20.0 ** (k / 59.0)) for k in range(60)]
+    text = test_header("Uneven lines") + si
+    for n, dof in enumerate([(1, 3), (2, -3), (4, 3)]):
+        values = [test_frf(dof, TEST_REFERENCE, f) for f in lines]
+        rec = function_records(4, n + 1, dof, TEST_REFERENCE, 6, len(lines), False, 0.0, 0.0,
+                               FREQUENCY, DISPLACEMENT, FORCE, "FRF uneven")
+        text += dataset_58(rec, 6, False, lines, values)
+    auto = [abs(test_frf((1, 3), TEST_REFERENCE, f)) ** 2 for f in lines]
+    rec = function_records(2, 4, (1, 3), (1, 3), 4, len(lines), False, 0.0, 0.0, FREQUENCY, DISPLACEMENT, 0,
+                           "Auto spectrum")
+    text += dataset_58(rec, 4, False, lines, auto)
+    rec = function_records(6, 5, (4, 3), TEST_REFERENCE, 2, 11, True, 0.0, 20.0, FREQUENCY, 0, 0, "Coherence")
+    text += dataset_58(rec, 2, True, None, [1.0] * 11)
+    for n, dof in enumerate([(2, 5), (99, 3)]):
+        rec = function_records(4, 6 + n, dof, TEST_REFERENCE, 5, 11, True, 0.0, 20.0, FREQUENCY, DISPLACEMENT,
+                               FORCE, "Left out")
+        text += dataset_58(rec, 5, True, None, [complex(1.0, -1.0)] * 11)
+    write_bytes(os.path.join(out, "bracket_uneven.unv"), text.encode("latin-1"))
+
+    # A time record: every point moving in the bracket's third mode, a sine at its frequency.
+    f3 = BRACKET_MODES[2][0]
+    dt, samples = 1.0 / 1024.0, 128
+    text = test_header("Time record, one sine") + si
+    for n, dof in enumerate(test_dofs()):
+        values = [1e-3 * test_component(2, dof) * math.sin(2 * math.pi * f3 * k * dt) for k in range(samples)]
+        rec = function_records(1, n + 1, dof, (0, 0), 2, samples, True, 0.0, dt, TIME, DISPLACEMENT, 0,
+                               "Time %d%+d" % dof)
+        text += dataset_58(rec, 2, True, None, values)
+    write_bytes(os.path.join(out, "bracket_time.unv"), text.encode("latin-1"))
+
+    # The same test in millimetres and newtons: positions and receptances
+    # (mm/N) a thousand times the SI ones.
+    text = test_header("Millimetres") + dataset_164_units(10, "MN - mm (newton)", 1000.0, 1.0)
+    text += test_geometry(TEST_SCALE * 1000.0)
+    for rec, values in frf_set(DISPLACEMENT, receptance, 5, scale=1000.0, dofs=test_dofs()[:6]):
+        text += dataset_58(rec.replace("%-20s\n" % "m", "%-20s\n" % "mm"), 5, True, None, values)
+    write_bytes(os.path.join(out, "bracket_mm.unv"), text.encode("latin-1"))
+
+    # Nodes alone: the points without lines, with the modes in global axes.
+    text = dataset_151("Measurement grid", "Nodes only") + dataset_15(
+        [(label, x * TEST_SCALE, y * TEST_SCALE, z * TEST_SCALE) for label, x, y, z in TEST_POINTS])
+    for r, (freq, damping) in enumerate(BRACKET_MODES):
+        text += dataset_55_real(r + 1, freq, damping, [(p[0],) + test_phi(r, p[0]) for p in TEST_POINTS])
+    write(os.path.join(out, "nodes_only_15.unv"), text)
+
+    write_fe_results(out)
+    write_bytes(os.path.join(out, "mixed_small.unv"), mixed_small())
+
+
+def mixed_small():
+    """The test geometry with a few functions of every kind at once, short:
+    text, binary in both byte orders, uneven lines, a time record, a type not
+    used and a static result."""
+    lines = [20.0 * k for k in range(11)]
+    dofs = test_dofs()
+
+    def frf(n, dof, ord_type, quantity=DISPLACEMENT):
+        values = [test_frf(dof, TEST_REFERENCE, f) for f in lines]
+        rec = function_records(4, n, dof, TEST_REFERENCE, ord_type, len(lines), True, 0.0, 20.0, FREQUENCY,
+                               quantity, FORCE, "FRF %d%+d" % dof)
+        return rec, values
+
+    data = (test_header("Every kind") + dataset_164() + test_geometry()).encode("latin-1")
+    for n, dof in enumerate(dofs[:3]):
+        rec, values = frf(n + 1, dof, 5)
+        data += dataset_58(rec, 5, True, None, values).encode("latin-1")
+    for n, dof in enumerate(dofs[3:5]):
+        rec, values = frf(n + 4, dof, 5)
+        data += dataset_58b_function(rec, 5, True, None, values, little=True)
+    for n, dof in enumerate(dofs[5:7]):
+        rec, values = frf(n + 6, dof, 6)
+        data += dataset_58b_function(rec, 6, True, None, values, little=False, newline_before_end=True)
+    uneven = [10.0, 35.0, 61.5, 97.0, 150.0]
+    rec = function_records(4, 8, dofs[7], TEST_REFERENCE, 6, len(uneven), False, 0.0, 0.0, FREQUENCY,
+                           DISPLACEMENT, FORCE, "FRF uneven")
+    text = dataset_58(rec, 6, False, uneven, [test_frf(dofs[7], TEST_REFERENCE, f) for f in uneven])
+    rec = function_records(6, 9, dofs[0], TEST_REFERENCE, 2, 4, True, 0.0, 50.0, FREQUENCY, 0, 0, "Coherence")
+    text += dataset_58(rec, 2, True, None, [1.0, 0.9, 0.8, 0.7])
+    for n, dof in enumerate(dofs[:3]):
+        values = [1e-3 * test_component(2, dof) * math.sin(2 * math.pi * 97.0 * k / 1024.0) for k in range(16)]
+        rec = function_records(1, 10 + n, dof, (0, 0), 2, 16, True, 0.0, 1.0 / 1024.0, TIME, DISPLACEMENT, 0,
+                               "Time %d%+d" % dof)
+        text += dataset_58(rec, 2, True, None, values)
+    text += dataset_2414(1, "STATIC", [(label, [0.0, 0.0, 0.001 * label]) for label in (1, 2, 3)], analysis=1)
+    return data + text.encode("latin-1")
+
+
+# --- FE results that are not modes: a cantilever of seven nodes ----------------
+
+BEAM_NODES = [(k + 1, 0, 0, float(k), 0.0, 0.0) for k in range(7)]
+BEAM_MODES = [(10.5, 0.02), (25.25, 0.02)]
+BEAM_REFERENCE = 3  # node of the force of the frequency response
+
+
+def beam_phi(r, x):
+    """Bending in z of a beam simply supported at both ends."""
+    return (0.0, 0.0, math.sin((r + 1) * math.pi * x / 6.0))
+
+
+def write_fe_results(out):
+    """2411 and 2412 (beams), two modes, then two static load sets, a
+    transient result of 20 time steps (the first mode ringing at its
+    frequency) and a frequency response of 41 lines (0 to 40 Hz, a force at
+    node 3 along z), as an FE solver exports them."""
+    elements = [(k + 1, 21, 5, [k + 1, k + 2]) for k in range(6)]
+    geometry = dataset_2411(BEAM_NODES)
+    text = dataset_151("FE beam", "Static, transient and frequency response results") + dataset_164()
+    text += geometry + dataset_2412(elements)
+    modes = ""
+    for r, (freq, damping) in enumerate(BEAM_MODES):
+        modes += dataset_2414(r + 1, "MODE %d" % (r + 1), [(n[0], list(beam_phi(r, n[3]))) for n in BEAM_NODES],
+                              mode=r + 1, freq=freq, damping=damping)
+    text += modes
+    text += dataset_2414(11, "STATIC LOAD SET 1",
+                         [(n[0], [0.0, 0.0, 0.01 * math.sin(math.pi * n[3] / 6.0)]) for n in BEAM_NODES], analysis=1)
+    text += dataset_2414(12, "STATIC LOAD SET 2", [(n[0], [0.0, 0.02 * n[3] / 6.0, 0.0]) for n in BEAM_NODES],
+                         analysis=1)
+    f1, dt = BEAM_MODES[0][0], 0.01
+    for k in range(20):
+        t = k * dt
+        values = [(n[0], [0.0, 0.0, 0.005 * beam_phi(0, n[3])[2] * math.sin(2 * math.pi * f1 * t)])
+                  for n in BEAM_NODES]
+        text += dataset_2414(100 + k, "TRANSIENT STEP %d" % (k + 1), values, analysis=4, time=t)
+    xr = float(BEAM_REFERENCE - 1)
+    for k in range(41):
+        f = float(k)
+        w = 2 * math.pi * f
+        values = []
+        for n in BEAM_NODES:
+            h = 0j
+            for r, (fr, zeta) in enumerate(BEAM_MODES):
+                wr = 2 * math.pi * fr
+                h += beam_phi(r, n[3])[2] * beam_phi(r, xr)[2] / complex(wr * wr - w * w, 2 * zeta * wr * w)
+            values.append((n[0], [0.0, 0.0, 0.0, 0.0, h.real, h.imag]))
+        text += dataset_2414(200 + k, "FREQUENCY RESPONSE %g HZ" % f, values, analysis=5, freq=f,
+                             complex_values=True)
+    write(os.path.join(out, "fe_beam_results.unv"), text)
+    # The beam's nodes alone with its modes.
+    write(os.path.join(out, "nodes_only_2411.unv"), dataset_151("FE beam", "Nodes only") + geometry + modes)
+
+
+# --- Example: a plate under test, its FRFs and a time record ----------------
+
+PLATE_A, PLATE_B, PLATE_NX, PLATE_NY = 0.6, 0.4, 7, 5
+PLATE_REFERENCE = 1  # the hammer hits the corner at the origin, along +z
+
+
+def plate_test_nodes():
+    return [(j * PLATE_NX + i + 1, PLATE_A * i / (PLATE_NX - 1), PLATE_B * j / (PLATE_NY - 1), 0.0)
+            for j in range(PLATE_NY) for i in range(PLATE_NX)]
+
+
+def plate_test_trace():
+    entries = []
+    for j in range(PLATE_NY):
+        entries += [j * PLATE_NX + i + 1 for i in range(PLATE_NX)] + [0]
+    for i in range(PLATE_NX):
+        entries += [j * PLATE_NX + i + 1 for j in range(PLATE_NY)] + [0]
+    return entries[:-1]
+
+
+# Modes of a plate hanging free: frequency (Hz), damping ratio and the
+# shape along z over u, v (-0.5 to 0.5 across its length and width).
+PLATE_MODES = [
+    (35.0, 0.010, lambda u, v: 4 * u * v),                                    # torsion
+    (52.0, 0.010, lambda u, v: math.cos(2 * math.pi * u)),                    # bending along its length
+    (88.0, 0.012, lambda u, v: math.cos(2 * math.pi * v)),                    # bending across
+    (118.0, 0.015, lambda u, v: 2 * v * math.sin(3 * math.pi * u)),           # second torsion
+    (147.0, 0.015, lambda u, v: math.cos(2 * math.pi * u) * math.cos(2 * math.pi * v)),  # saddle
+    (176.0, 0.020, lambda u, v: math.sin(3 * math.pi * u)),                   # third bending
+]
+
+
+def plate_phi(r, x, y):
+    return PLATE_MODES[r][2](x / PLATE_A - 0.5, y / PLATE_B - 0.5)
+
+
+def write_plate_test(out):
+    """A plate measured at 35 points along z: plate_frf.unv holds its
+    geometry and 35 accelerances (0 to 200 Hz, 401 lines) from a hammer at a
+    corner; plate_time.unv its geometry and the time record of that impact
+    (512 samples at 1024 Hz)."""
+    nodes = plate_test_nodes()
+    units = dataset_164()
+    geometry = dataset_15(nodes) + dataset_82(1, plate_test_trace(), "Plate grid")
+    ref = next(n for n in nodes if n[0] == PLATE_REFERENCE)
+    lines = [0.5 * k for k in range(401)]
+    text = dataset_151("Plate under test", "Accelerances, hammer at corner 1") + units + geometry
+    for n, (label, x, y, z) in enumerate(nodes):
+        values = []
+        for f in lines:
+            w = 2 * math.pi * f
+            h = 0j
+            for r, (fr, zeta, _) in enumerate(PLATE_MODES):
+                wr = 2 * math.pi * fr
+                h += plate_phi(r, x, y) * plate_phi(r, ref[1], ref[2]) / complex(wr * wr - w * w, 2 * zeta * wr * w)
+            values.append(-w * w * h)
+        rec = function_records(4, n + 1, (label, 3), (PLATE_REFERENCE, 3), 5, len(lines), True, 0.0, 0.5,
+                               FREQUENCY, ACCELERATION, FORCE, "Point %d +Z / %d +Z" % (label, PLATE_REFERENCE))
+        text += dataset_58(rec, 5, True, None, values)
+    write(os.path.join(out, "plate_frf.unv"), text)
+
+    # The impact: every mode ringing down from the hammer's blow.
+    dt, samples = 1.0 / 1024.0, 512
+    text = dataset_151("Plate under test", "Time record of a hammer blow at corner 1") + units + geometry
+    for n, (label, x, y, z) in enumerate(nodes):
+        values = []
+        for k in range(samples):
+            t = k * dt
+            d = 0.0
+            for r, (fr, zeta, _) in enumerate(PLATE_MODES):
+                wr = 2 * math.pi * fr
+                wd = wr * math.sqrt(1 - zeta * zeta)
+                d += plate_phi(r, x, y) * plate_phi(r, ref[1], ref[2]) * math.exp(-zeta * wr * t) * math.sin(wd * t) / wd
+            values.append(1e-3 * d)
+        rec = function_records(1, n + 1, (label, 3), (0, 0), 2, samples, True, 0.0, dt, TIME, DISPLACEMENT, 0,
+                               "Point %d +Z" % label)
+        text += dataset_58(rec, 2, True, None, values)
+    write(os.path.join(out, "plate_time.unv"), text)
 
 
 # --- Large model for benchmarks -----------------------------------------------
@@ -588,14 +1069,17 @@ def main(argv):
     parser.add_argument("--out", help="folder for the examples (default: beside this script)")
     parser.add_argument("--fixtures", metavar="DIR", help="write the test fixtures into DIR")
     parser.add_argument("--large", metavar="DIR", help="write a 100,000-node model into DIR")
+    parser.add_argument("--functions", metavar="DIR", help="write the test fixtures of measured functions into DIR")
     args = parser.parse_args(argv)
     if args.fixtures:
         os.makedirs(args.fixtures, exist_ok=True)
         write_fixtures(args.fixtures)
+    if args.functions:
+        write_function_fixtures(args.functions)
     if args.large:
         os.makedirs(args.large, exist_ok=True)
         write_large(args.large)
-    if args.out or not (args.fixtures or args.large):
+    if args.out or not (args.fixtures or args.large or args.functions):
         out = args.out or os.path.dirname(os.path.abspath(__file__))
         os.makedirs(out, exist_ok=True)
         write_examples(out)

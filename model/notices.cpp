@@ -41,6 +41,31 @@ const char* const kUniversalNotices[] = {nullptr,
                                          kInconsistentFlags};
 constexpr int kUniversalCount = sizeof kUniversalNotices / sizeof kUniversalNotices[0];
 
+// Functions: the geometry's as for universal files, the function file's own.
+const char* const kFunctionNotices[] = {nullptr,
+                                        "Cannot open function file",
+                                        "No function in function file",
+                                        "Uff block 82 corrupted",
+                                        "Uff block 82 not found",
+                                        kNoMemory,
+                                        "Cannot open geometry file",
+                                        "Uff block 15 corrupted",
+                                        "Uff block 15 not found",
+                                        "No function matches the geometry"};
+constexpr int kFunctionCount = sizeof kFunctionNotices / sizeof kFunctionNotices[0];
+
+// The table of a universal kind and its size.
+const char* const* UniversalTable(ModelKind kind, int& count) {
+  if (kind == ModelKind::Functions) {
+    count = kFunctionCount;
+    return kFunctionNotices;
+  }
+  count = kUniversalCount;
+  return kUniversalNotices;
+}
+
+bool IsUniversal(ModelKind kind) { return kind == ModelKind::Universal || kind == ModelKind::Functions; }
+
 // LoadMode: the window tells the first two; an inconsistent mode is told
 // only when the model is opened (its first mode), never by Load mode.
 struct ModeText {
@@ -63,8 +88,10 @@ const char* VolText(const VolNotice& n, ModelKind kind) {
 
 std::vector<const char*> OpeningNotices(ModelKind kind, int status) {
   std::vector<const char*> out;
-  if (kind == ModelKind::Universal) {
-    if (status > UFF_OK && status < kUniversalCount) out.push_back(kUniversalNotices[status]);
+  if (IsUniversal(kind)) {
+    int count = 0;
+    const char* const* table = UniversalTable(kind, count);
+    if (status > UFF_OK && status < count) out.push_back(table[status]);
     return out;
   }
   for (const VolNotice& n : kVolNotices)
@@ -73,11 +100,12 @@ std::vector<const char*> OpeningNotices(ModelKind kind, int status) {
 }
 
 const char* OpeningProblem(ModelKind kind, int status) {
-  if (kind == ModelKind::Universal) {
+  if (IsUniversal(kind)) {
     if (status == UFF_OK) return nullptr;
+    int count = 0;
+    const char* const* table = UniversalTable(kind, count);
     // A status no reader gives: the geometry could not be read.
-    return status > UFF_OK && status < kUniversalCount ? kUniversalNotices[status]
-                                                       : kUniversalNotices[UFF_GEOMETRY_UNREADABLE];
+    return status > UFF_OK && status < count ? table[status] : table[UFF_GEOMETRY_UNREADABLE];
   }
   const char* problem = nullptr;
   for (const VolNotice& n : kVolNotices)
@@ -86,6 +114,8 @@ const char* OpeningProblem(ModelKind kind, int status) {
 }
 
 bool ProblemInModalFile(ModelKind kind, int status) {
+  if (kind == ModelKind::Functions)
+    return status == FUN_FILE_UNREADABLE || status == FUN_NOTHING_TO_SHOW || status == FUN_NO_MATCH;
   return kind == ModelKind::Universal && (status == UFF_MODAL_UNREADABLE || status == UFF_MODAL_ERROR);
 }
 
@@ -93,6 +123,7 @@ const char* AllocationNotice(ModelKind kind) {
   switch (kind) {
     case ModelKind::Animation: return "Impossible d'allouer s2";
     case ModelKind::ModeFile: return "Impossible d'allouer s3";
+    case ModelKind::Functions: return "Impossible d'allouer s5";
     case ModelKind::Universal: break;
   }
   return "Impossible d'allouer s4";

@@ -13,6 +13,7 @@
 #include "readers/file_reader.h"
 #include "readers/uff.h"
 #include "readers/uff_text.h"
+#include "readers/ufffun.h"
 #include "readers/volume.h"
 #include "scene/anime.h"
 #include "scene/marker.h"
@@ -25,6 +26,7 @@
 def_volvan* s2 = nullptr;
 def_volvmo* s3 = nullptr;
 def_uff* s4 = nullptr;
+def_ufffun* s5 = nullptr;
 char nomfichiervol[200] = "";
 std::string nomfichiervolFull;
 
@@ -63,33 +65,47 @@ template <>
 def_uff* ReadScene<def_uff>(const ModelFiles& files, int& status) {
   return new (std::nothrow) def_uff(files.geometry.c_str(), files.modal.c_str(), status);
 }
+template <>
+def_ufffun* ReadScene<def_ufffun>(const ModelFiles& files, int& status) {
+  return new (std::nothrow) def_ufffun(files.geometry.c_str(), files.modal.c_str(), status);
+}
 
 // While a model is shown, another opens whole or not at all: a geometry
 // whose animation or modes cannot be read leaves the shown model where it
 // is. With none shown, such a geometry is shown at rest, the notice saying
 // what is missing (a universal geometry whose modal file holds no mode is
-// shown at rest in either case: see GeometryOnly).
+// shown at rest in either case: see GeometryOnly). Functions alike: a
+// function file that cannot be read, or whose functions name no node.
 bool LeavesAModel(ModelKind kind, int status, bool anotherShown) {
   if (kind == ModelKind::Universal)
     return status == UFF_OK || (!anotherShown && status == UFF_MODAL_UNREADABLE);
+  if (kind == ModelKind::Functions)
+    return status == FUN_OK || (!anotherShown && (status == FUN_FILE_UNREADABLE || status == FUN_NO_MATCH));
   return status <= VOL_NO_CONFIG || (!anotherShown && status <= VOL_NO_CONFIG_NO_COMPANION);
 }
 // A universal geometry read whole, its modal file opened and holding no
 // mode: the geometry at rest is what the user asked for (a mesh, a test
-// geometry, the geometry file chosen again as the modal file).
+// geometry, the geometry file chosen again as the modal file). The same
+// for a function file read whole that holds no function shown.
 bool OpensGeometryOnly(const ModelFiles& files, int status) {
+  if (files.kind == ModelKind::Functions) return status == FUN_NOTHING_TO_SHOW;
   return files.kind == ModelKind::Universal && status == UFF_MODAL_UNREADABLE &&
          IsReadableRegularFile(files.modal.c_str());
 }
 // A .vol reader applied the view file beside the model; universal models
 // are always fitted.
 bool ConfigApplied(ModelKind kind, int status) {
-  return kind != ModelKind::Universal && (status == VOL_OK || status == VOL_NO_COMPANION);
+  return (kind == ModelKind::Animation || kind == ModelKind::ModeFile) &&
+         (status == VOL_OK || status == VOL_NO_COMPANION);
 }
 // The reader loaded the first mode of a modal model.
 bool FirstModeLoaded(ModelKind kind, int status) {
   if (kind == ModelKind::Universal) return status == UFF_OK;
   return kind == ModelKind::ModeFile && (status == VOL_OK || status == VOL_NO_CONFIG);
+}
+// Functions shown at their first peak: that "mode" is loaded.
+bool FirstPeakShown(const def_ufffun& s) {
+  return s.View() == FunctionView::Line && !s.Peaks().empty() && s.Line() == s.Peaks()[0].line;
 }
 
 // True when both paths name the same existing file.
@@ -199,9 +215,9 @@ void MarkerToUnitSize() {
 
 OpenModel::OpenModel(ModelRole role) : role_(role) {
   if (role == ModelRole::Shown) {
-    van_ = &s2, vmo_ = &s3, uff_ = &s4, path_ = &nomfichiervolFull;
+    van_ = &s2, vmo_ = &s3, uff_ = &s4, fun_ = &s5, path_ = &nomfichiervolFull;
   } else {
-    van_ = &ownVan_, vmo_ = &ownVmo_, uff_ = &ownUff_, path_ = &ownPath_;
+    van_ = &ownVan_, vmo_ = &ownVmo_, uff_ = &ownUff_, fun_ = &ownFun_, path_ = &ownPath_;
   }
 }
 
@@ -210,12 +226,13 @@ OpenModel::~OpenModel() {
 }
 
 const char* OpenModel::GeometryRefusal(const ModelFiles& files) {
-  if (files.kind != ModelKind::Universal) return nullptr;
-  if (!IsReadableRegularFile(files.geometry.c_str()))
-    return OpeningProblem(ModelKind::Universal, UFF_GEOMETRY_UNREADABLE);
+  if (files.kind != ModelKind::Universal && files.kind != ModelKind::Functions) return nullptr;
+  if (!IsReadableRegularFile(files.geometry.c_str())) return OpeningProblem(files.kind, UFF_GEOMETRY_UNREADABLE);
+  // Nodes without lines are a geometry (a measurement grid): only a file
+  // without nodes is none.
   switch (ScanUniversalGeometry(files.geometry)) {
-    case UniversalGeometryScan::NoNodes: return OpeningProblem(ModelKind::Universal, UFF_BLOCK15_NOT_FOUND);
-    case UniversalGeometryScan::NoLines: return OpeningProblem(ModelKind::Universal, UFF_BLOCK82_NOT_FOUND);
+    case UniversalGeometryScan::NoNodes: return OpeningProblem(files.kind, UFF_BLOCK15_NOT_FOUND);
+    case UniversalGeometryScan::NoLines:
     case UniversalGeometryScan::Whole:
     case UniversalGeometryScan::Undecided: break;
   }
@@ -225,26 +242,44 @@ const char* OpenModel::GeometryRefusal(const ModelFiles& files) {
 ModelKind OpenModel::Kind() const {
   if (*vmo_) return ModelKind::ModeFile;
   if (*uff_) return ModelKind::Universal;
+  if (*fun_) return ModelKind::Functions;
   return ModelKind::Animation;
 }
+
+bool OpenModel::IsRecording() const { return *van_ != nullptr || (*fun_ != nullptr && (*fun_)->IsRecording()); }
 
 def_scene* OpenModel::Scene() const {
   if (*van_) return *van_;
   if (*vmo_) return *vmo_;
+  if (*fun_) return *fun_;
   return *uff_;
 }
 
 def_modal* OpenModel::Modal() const {
   if (*vmo_) return *vmo_;
+  if (*fun_) return *fun_;
   return *uff_;
 }
 
-std::string OpenModel::ModalFile() const { return *uff_ ? (*uff_)->fullName : std::string(); }
+bool OpenModel::GeometryOnly() const {
+  if (*fun_ != nullptr) return (*fun_)->Status() == FUN_NOTHING_TO_SHOW;
+  return *uff_ != nullptr && modalReadable_ && ModeCount() == 0;
+}
+
+std::string OpenModel::ModalFile() const {
+  if (*fun_) return (*fun_)->fullName;
+  return *uff_ ? (*uff_)->fullName : std::string();
+}
 
 OpenResult OpenModel::Open(const ModelFiles& files) {
   switch (files.kind) {
     case ModelKind::Animation: return OpenAs(files, van_);
     case ModelKind::ModeFile: return OpenAs(files, vmo_);
+    case ModelKind::Functions: {
+      OpenResult r = OpenAs(files, fun_);
+      if (r.outcome == OpenResult::Opened) modeShown_ = FirstPeakShown(**fun_) ? 1 : 0;
+      return r;
+    }
     case ModelKind::Universal: break;
   }
   return OpenAs(files, uff_);
@@ -292,7 +327,7 @@ OpenResult OpenModel::OpenAs(const ModelFiles& files, SceneClass** slot) {
     std::snprintf(nomfichiervol, sizeof nomfichiervol, "%s", files.geometry.c_str());
     bool configApplied = ConfigApplied(files.kind, status);
     // A universal model's view, as Save Config wrote it beside the geometry.
-    if (files.kind == ModelKind::Universal) {
+    if (files.kind == ModelKind::Universal || files.kind == ModelKind::Functions) {
       const std::string cfg = ViewFileOf(files);
       const int read = cfg.empty() ? CONFIG_CANNOT_OPEN : Lecture_Config(cfg.c_str());
       configApplied = read == CONFIG_APPLIED;
@@ -331,6 +366,7 @@ void OpenModel::Close() {
   DestroyScene(*van_);
   DestroyScene(*vmo_);
   DestroyScene(*uff_);
+  DestroyScene(*fun_);
   path_->clear();
   if (role_ == ModelRole::Shown) nomfichiervol[0] = '\0';
   modeShown_ = 0;
@@ -393,11 +429,13 @@ std::string OpenModel::StatusText() const {
     std::snprintf(text, sizeof text, "Anim - Number of images=%4d", a->GetNbrImages());
     return text;
   }
+  if (const def_ufffun* f = *fun_) return f->StatusText();
   return ModeText();
 }
 
 std::string OpenModel::InfoText() const {
   char text[96] = "";
+  if (const def_ufffun* f = *fun_) return f->InfoText();
   if (const def_volvan* a = *van_) {
     if (a->GetNbrImages() > 0)
       std::snprintf(text, sizeof text, "image %d / %d", a->GetCurImage(), a->GetNbrImages());

@@ -14,12 +14,14 @@ class def_modal;
 class def_volvan;
 class def_volvmo;
 class def_uff;
+class def_ufffun;
 
 // The model the program shows: at most one is non-null, and it is then
 // scene slot 1. Kept current by the OpenModel of the Shown role.
 extern def_volvan* s2;
 extern def_volvmo* s3;
 extern def_uff* s4;
+extern def_ufffun* s5;
 // Geometry file of the shown model (empty without one); Save Config derives
 // its name from it. nomfichiervol holds its first 199 characters,
 // nomfichiervolFull all of it.
@@ -31,12 +33,18 @@ enum class ModelKind {
   Animation,  // a geometry file (.vol) and the recorded animation beside it (.van)
   ModeFile,   // a geometry file (.vol) and the mode file beside it (.vmo)
   Universal,  // a universal geometry file and a universal file holding the modes
+  // A universal geometry file and a universal file of measured functions
+  // (58, 58b) or FE results that are not modes (2414: static, transient,
+  // frequency response): shapes at a frequency, sweeps, time records.
+  Functions,
 };
 
 struct ModelFiles {
   ModelKind kind = ModelKind::Animation;
   std::string geometry;  // the .vol file, or the universal geometry file
-  std::string modal;     // universal only: the file holding the modes (may be `geometry`; empty: none)
+  // Universal: the file holding the modes; functions: the file holding the
+  // functions (either may be `geometry`; empty: none).
+  std::string modal;
 };
 
 // Whose model it is.
@@ -86,9 +94,10 @@ class OpenModel {
   OpenModel& operator=(const OpenModel&) = delete;
 
   // The notice that refuses the geometry file before anything else is
-  // asked or read, or null: a universal geometry file that cannot be
-  // opened, or that holds no nodes (dataset 15 or 2411) or no lines
-  // (dataset 82 or 2412), as a text file given a universal name.
+  // asked or read, or null: a universal geometry file (of modes or of
+  // functions) that cannot be opened, or that holds no nodes (dataset 15
+  // or 2411), as a text file given a universal name. Nodes without lines
+  // (no dataset 82 or 2412) are a geometry: its nodes alone.
   static const char* GeometryRefusal(const ModelFiles& files);
 
   // Reads the model. When the reader's status leaves a model, the open one
@@ -98,8 +107,11 @@ class OpenModel {
   // companion is found missing). A companion that is missing or faulty
   // (.van, .vmo, a universal modal file that cannot be opened) leaves no
   // model; a universal modal file that opens but holds no mode gives the
-  // geometry at rest ("geometry only"). A shown universal model takes the
-  // view file beside it (ViewFileOf) as a .vol model does.
+  // geometry at rest ("geometry only"). Functions open whole too: a
+  // function file that cannot be read, or whose functions name no node of
+  // the geometry, leaves no model; one that holds no function shown gives
+  // the geometry at rest. A shown universal model (of modes or functions)
+  // takes the view file beside it (ViewFileOf) as a .vol model does.
   OpenResult Open(const ModelFiles& files);
   // Destroys the model and forgets its path and mode; the scene list no
   // longer holds it. Nothing else changes (marker, view).
@@ -112,10 +124,18 @@ class OpenModel {
   bool IsOpen() const { return Scene() != nullptr; }
   ModelKind Kind() const;  // of the open model (Animation without one)
   bool IsAnimation() const { return *van_ != nullptr; }
+  // Its images are played once from image 1 to the last (an animation, a
+  // sweep or a time record of functions) rather than as the periods of a
+  // shape (a mode, a shape at a frequency, a static result).
+  bool IsRecording() const;
   def_scene* Scene() const;
-  def_modal* Modal() const;  // null unless a modal model is open
+  // Null unless a modal model is open; the functions' scene is one (its
+  // "modes" are the peaks of its sum of magnitudes, or its static results).
+  def_modal* Modal() const;
+  def_ufffun* Functions() const { return *fun_; }  // null unless functions are open
   const std::string& Path() const { return *path_; }  // its geometry file; empty without a model
-  // The universal file its modes were read from (a universal model's only).
+  // The universal file its modes (or its functions) were read from (a
+  // universal model's or functions' only).
   std::string ModalFile() const;
 
   // Mode shown (0: none) and the modes its file holds (the number of its
@@ -125,14 +145,15 @@ class OpenModel {
   int ModeCount() const;
   // A modal model whose file holds a mode: there is a mode to choose.
   bool HasModes() const { return Modal() != nullptr && ModeCount() > 0; }
-  // A universal model opened from a modal file that holds no mode.
-  bool GeometryOnly() const { return *uff_ != nullptr && modalReadable_ && ModeCount() == 0; }
+  // A universal model opened from a modal file that holds no mode, or
+  // functions from a file that holds none shown.
+  bool GeometryOnly() const;
   // Where Save Config writes the view and a universal opening reads it
   // (ViewFileOf the open model's files); empty without a model.
   std::string ViewFile() const;
 
   // The first status field right after the opening: the image count of an
-  // animation, else the mode text.
+  // animation, what functions show (their StatusText), else the mode text.
   std::string StatusText() const;
   // The mode's frequency and damping, or that no mode is shown (an
   // animation shows none).
@@ -153,10 +174,12 @@ class OpenModel {
   def_volvan** van_;
   def_volvmo** vmo_;
   def_uff** uff_;
+  def_ufffun** fun_;
   std::string* path_;
   def_volvan* ownVan_ = nullptr;
   def_volvmo* ownVmo_ = nullptr;
   def_uff* ownUff_ = nullptr;
+  def_ufffun* ownFun_ = nullptr;
   std::string ownPath_;
   int modeShown_ = 0;
   // The universal model's modal file could be opened (it may hold no mode).

@@ -18,13 +18,12 @@ bool HasMode(const def_scene& s, const double* refPos, const double* realPos,
          realPos != nullptr && imagPos != nullptr;
 }
 
-// Writes the shape of image k and records it as the scene's modal motion
-// and shape; newMode: the mode's data may differ from the last shape written.
-void WriteShape(def_scene& s, const double* refPos, const double* realPos,
-                const double* imagPos, double ampMax, int k, bool newMode) {
-  if (!HasMode(s, refPos, realPos, imagPos)) return;
+// Writes the shape at phase theta and records it as the scene's modal
+// motion and shape; newMode: the mode's data may differ from the last shape
+// written.
+void WriteShapeAt(def_scene& s, const double* refPos, const double* realPos,
+                  const double* imagPos, double ampMax, double theta, bool newMode) {
   const double d = SceneDiagonal(s);
-  const double theta = (2.0 * k) * kPi / s.nbrImages;
   const double c = std::cos(theta);
   const double sn = std::sin(theta);
   def_shape& sh = s.shape;
@@ -79,12 +78,25 @@ void WriteShape(def_scene& s, const double* refPos, const double* realPos,
   m.valid = std::isfinite(m.factor) ? 1 : 0;
 }
 
+// The shape of image k: the phase 2*pi*k/nbrImages.
+void WriteShape(def_scene& s, const double* refPos, const double* realPos,
+                const double* imagPos, double ampMax, int k, bool newMode) {
+  if (!HasMode(s, refPos, realPos, imagPos)) return;
+  WriteShapeAt(s, refPos, realPos, imagPos, ampMax, (2.0 * k) * kPi / s.nbrImages, newMode);
+}
+
 }  // namespace
 
 void ModalShape(def_scene& s, const double* refPos, const double* realPos,
                 const double* imagPos, double ampMax, int k) {
   // Called when a mode has been loaded: its data are new.
   WriteShape(s, refPos, realPos, imagPos, ampMax, k, true);
+}
+
+void ModalShapeAtPhase(def_scene& s, const double* refPos, const double* realPos,
+                       const double* imagPos, double ampMax, double theta, bool newData) {
+  if (s.nodes == nullptr || s.nbrNodes <= 0 || refPos == nullptr || realPos == nullptr || imagPos == nullptr) return;
+  WriteShapeAt(s, refPos, realPos, imagPos, ampMax, theta, newData);
 }
 
 void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,

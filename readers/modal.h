@@ -13,6 +13,11 @@
 // Writes the shape of image k into s.nodes (every node, three axes).
 void ModalShape(def_scene& s, const double* refPos, const double* realPos,
                 const double* imagPos, double ampMax, int k);
+// The same at the phase theta (radians) whatever the image count, for
+// scenes whose images are not one period (a sweep over lines); newData: the
+// real and imaginary positions changed since the last shape written.
+void ModalShapeAtPhase(def_scene& s, const double* refPos, const double* realPos,
+                       const double* imagPos, double ampMax, double theta, bool newData);
 // LoadImage(k) and Next() of a modal scene.
 void ModalLoadImage(def_scene& s, const double* refPos, const double* realPos,
                     const double* imagPos, double ampMax, int k);

@@ -28,6 +28,15 @@ enum UffStatus : int {
   UFF_MODE_INCONSISTENT = 9,        // real and complex mode flags disagree (MODE_INCONSISTENT)
 };
 
+// def_ufffun constructor (geometry from a universal file, then the functions
+// of a universal file). 3 to 8 are the geometry's, as UffStatus gives them.
+enum FunctionStatus : int {
+  FUN_OK = 0,
+  FUN_FILE_UNREADABLE = 1,   // the function file cannot be opened or read
+  FUN_NOTHING_TO_SHOW = 2,   // it holds no function or result the program shows
+  FUN_NO_MATCH = 9,          // its functions name no node and translation of the geometry
+};
+
 // LoadMode of def_volvmo and def_uff.
 enum LoadModeResult : int {
   MODE_LOADED = 0,

@@ -17,6 +17,16 @@
 
 namespace {
 
+// Where a geometry is read to: the scene and what its modes are read with.
+struct UffGeometry {
+  def_modal& scene;
+  std::vector<char>& lastOfName;
+  double*& dispAxes;
+};
+
+// What a geometry without lines prints in their place.
+const char kNodesOnly[] = "No trace line: nodes only\n";
+
 // The counts that end the reading of a geometry.
 void PrintCounts(const def_scene& s) {
   UffProgress& out = UffOut();
@@ -27,8 +37,10 @@ void PrintCounts(const def_scene& s) {
 // A file that lacks dataset 15 or dataset 82: nodes of the first dataset 15,
 // else of every dataset 2411; node positions in local coordinate systems
 // made global; lines of the first dataset 82, else the elements of every
-// dataset 2412. nodesAnnounced: the node count is printed already.
-int ReadOtherGeometry(def_uff& s, const char* path, char** words, bool nodesAnnounced) {
+// dataset 2412, else none (the nodes alone). nodesAnnounced: the node count
+// is printed already.
+int ReadOtherGeometry(UffGeometry& g, const char* path, char** words, bool nodesAnnounced) {
+  def_modal& s = g.scene;
   std::vector<UffNodeRecord> records;
   int r = ReadUffNodeRecords(path, words, records);
   if (r != UFF_OK) return r;
@@ -36,13 +48,19 @@ int ReadOtherGeometry(def_uff& s, const char* path, char** words, bool nodesAnno
   UffNodeSystems systems;
   r = InstallUffNodes(s, records, systems);
   if (r != UFF_OK) return r;
-  MarkLastOfName(s, s.lastOfName);
+  MarkLastOfName(s, g.lastOfName);
   UffFrames frames;
   r = ReadUffFrames(path, words, frames);
   if (r != UFF_OK) return r;
-  r = ApplyUffFrames(s, frames, systems, s.dispAxes);
+  r = ApplyUffFrames(s, frames, systems, g.dispAxes);
   if (r != UFF_OK) return r;
-  r = ReadUffLines(s, s.lastOfName, path, words);
+  r = ReadUffLines(s, g.lastOfName, path, words);
+  // Neither a trace line nor elements: a measurement grid of nodes alone.
+  if (r == UFF_BLOCK82_NOT_FOUND && s.nbrEdges == 0 && s.nbrSides == 0 && !UffFileHasDataset(path, 82, words) &&
+      !UffFileHasDataset(path, 2412, words)) {
+    UffOut() << kNodesOnly;
+    r = UFF_OK;
+  }
   if (r != UFF_OK) return r;
   PrintCounts(s);
   return UFF_OK;
@@ -50,7 +68,8 @@ int ReadOtherGeometry(def_uff& s, const char* path, char** words, bool nodesAnno
 
 // The coordinate systems of a file read through datasets 15 and 82: when
 // the file defines any, the node records are read again for their systems.
-int ApplyFramesOf15(def_uff& s, const char* path, char** words) {
+int ApplyFramesOf15(UffGeometry& g, const char* path, char** words) {
+  def_modal& s = g.scene;
   UffFrames frames;
   if (ReadUffFrames(path, words, frames) != UFF_OK || frames.Empty()) return UFF_OK;
   InFile in(path);
@@ -59,14 +78,16 @@ int ApplyFramesOf15(def_uff& s, const char* path, char** words) {
   UffNodeSystems systems;
   const int r = ReadUffNodeSystems15(in, words, s.nbrNodes, systems);
   if (r != UFF_OK) return r;
-  return ApplyUffFrames(s, frames, systems, s.dispAxes);
+  return ApplyUffFrames(s, frames, systems, g.dispAxes);
 }
 
 // The four passes over a geometry file of datasets 15 and 82: nodes
 // counted, segments counted, every array allocated once at its exact size,
 // nodes read, segments read. A file without either dataset is read as
-// ReadOtherGeometry reads it.
-int ReadGeometryPasses(def_uff& s, const char* path, char** words) {
+// ReadOtherGeometry reads it; a dataset 15 without any lines gives its
+// nodes alone.
+int ReadGeometryPasses(UffGeometry& g, const char* path, char** words) {
+  def_modal& s = g.scene;
   if (path == nullptr) return UFF_GEOMETRY_UNREADABLE;
   UffProgress& out = UffOut();
   // Where the first two passes found datasets 15 and 82 (just after their
@@ -81,7 +102,7 @@ int ReadGeometryPasses(def_uff& s, const char* path, char** words) {
     if (FindNextUff(in, 15, words) != 0) {
       // No dataset 15: nodes of dataset 2411 (FE and modal test exports).
       in.close();
-      return ReadOtherGeometry(s, path, words, false);
+      return ReadOtherGeometry(g, path, words, false);
     }
     if (in.good()) {
       at15 = in.tell();
@@ -94,20 +115,24 @@ int ReadGeometryPasses(def_uff& s, const char* path, char** words) {
   if (nodeCount == 0) return UFF_BLOCK15_CORRUPTED;
 
   long long segmentCount = 0;
+  bool nodesOnly = false;
   {
     InFile in(path);
     if (!in.is_open()) return UFF_GEOMETRY_UNREADABLE;
     long n = 0;
     int r = ReadUffTraceHeader(in, words, n, -1, &at82);
-    if (r == UFF_BLOCK82_NOT_FOUND && UffFileHasDataset(path, 2412, words)) {
-      // No dataset 82: the elements of dataset 2412.
+    if (r == UFF_BLOCK82_NOT_FOUND) {
       in.close();
-      return ReadOtherGeometry(s, path, words, true);
+      // No dataset 82: the elements of dataset 2412, else no lines at all.
+      if (UffFileHasDataset(path, 2412, words)) return ReadOtherGeometry(g, path, words, true);
+      nodesOnly = true;
+      UffOut() << kNodesOnly;
+    } else {
+      if (in.file().identity() != id) at82 = -1;
+      if (r != UFF_OK) return r;
+      r = CountUffSegments(in, words, n, segmentCount);
+      if (r != UFF_OK) return r;
     }
-    if (in.file().identity() != id) at82 = -1;
-    if (r != UFF_OK) return r;
-    r = CountUffSegments(in, words, n, segmentCount);
-    if (r != UFF_OK) return r;
   }
 
   int r = AllocateUffNodes(s, static_cast<std::size_t>(nodeCount));
@@ -130,7 +155,11 @@ int ReadGeometryPasses(def_uff& s, const char* path, char** words) {
     }
     r = ReadUffNodes15(s, in, words, nodeCount);
     if (r != UFF_OK) return r;
-    MarkLastOfName(s, s.lastOfName);
+    MarkLastOfName(s, g.lastOfName);
+  }
+  if (nodesOnly) {
+    PrintCounts(s);
+    return ApplyFramesOf15(g, path, words);
   }
   out << "Fourth reading for the edges\n";
 
@@ -141,13 +170,13 @@ int ReadGeometryPasses(def_uff& s, const char* path, char** words) {
     long n = 0;
     r = ReadUffTraceHeader(in, words, n, at82 >= 0 && in.file().identity() == id ? at82 : -1);
     if (r != UFF_OK) return r;
-    r = ReadUffSegments(s, s.lastOfName, in, words, n, segmentCount);
+    r = ReadUffSegments(s, g.lastOfName, in, words, n, segmentCount);
     if (r != UFF_OK) return r;
   }
 
   PrintCounts(s);
   // Node positions and displacements in local coordinate systems.
-  return ApplyFramesOf15(s, path, words);
+  return ApplyFramesOf15(g, path, words);
 }
 
 int LoadFirstMode(def_uff& s, const char* modalPath) {
@@ -163,17 +192,25 @@ int LoadFirstMode(def_uff& s, const char* modalPath) {
   return s.LoadMode(1);
 }
 
-// The passes over the geometry file, then mode 1. A read that fails in any
-// pass makes the geometry file one that cannot be read (6).
+// The geometry, then mode 1.
 int ReadGeometry(def_uff& s, const char* geometryPath, const char* modalPath, char** words) {
-  const long long errors = FileReadErrors();
-  const int status = ReadGeometryPasses(s, geometryPath, words);
-  if (FileReadErrors() != errors) return UFF_GEOMETRY_UNREADABLE;
+  const int status = ReadUffGeometry(s, geometryPath, words, s.lastOfName, s.dispAxes);
   if (status != UFF_OK) return status;
   return LoadFirstMode(s, modalPath);
 }
 
 }  // namespace
+
+int ReadUffGeometry(def_modal& s, const char* path, char** words, std::vector<char>& lastOfName,
+                    double*& dispAxes) {
+  // A read that fails in any pass makes the geometry file one that cannot
+  // be read (6).
+  const long long errors = FileReadErrors();
+  UffGeometry g{s, lastOfName, dispAxes};
+  const int status = ReadGeometryPasses(g, path, words);
+  if (FileReadErrors() != errors) return UFF_GEOMETRY_UNREADABLE;
+  return status;
+}
 
 def_uff::def_uff(const char* geometryPath, const char* modalPath, int& status) {
   WordTable table;

@@ -1,6 +1,6 @@
 // Scene read from universal files: nodes (dataset 15, else 2411), one trace
-// line (dataset 82, else the elements of 2412) and mode shapes (dataset 55,
-// else 2414).
+// line (dataset 82, else the elements of 2412, else none: the nodes alone)
+// and mode shapes (dataset 55, else 2414).
 #pragma once
 
 #include <string>
@@ -11,6 +11,16 @@
 #include "readers/status.h"
 #include "readers/uff_modes.h"
 #include "scene/scene.h"
+
+// The geometry of the universal file at `path` read into a modal scene with
+// no mode yet, as def_uff reads it before its first mode: nodes, lines,
+// sides, coordinate systems (the node arrays, the bounding box, the
+// reference positions), the table that finds node labels in record order
+// (see MarkLastOfName) and, when displacements are given along local axes,
+// each node's axes (9 doubles a node, owned by the caller from then on; null
+// otherwise). Returns UFF_OK or a geometry status of UffStatus (3 to 8).
+int ReadUffGeometry(def_modal& s, const char* path, char** words, std::vector<char>& lastOfName,
+                    double*& dispAxes);
 
 class def_uff final : public def_modal {
  public:

@@ -63,7 +63,7 @@ stage "configure build-san" cmake -S . -B build-san "${san[@]}" >/dev/null
 labels='^(core|readers|model|export|vgui|shell)$'
 skip='Repeated|^export_cli_tests'
 targets=$(cd build-san && ctest -N -L "$labels" -E "$skip" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \([^/.]*\).*/\1/p' | sort -u)
-if [ "$fuzz" = 1 ]; then targets+=" config_fuzz volvan_fuzz volvmo_fuzz uff_fuzz"; fi
+if [ "$fuzz" = 1 ]; then targets+=" config_fuzz volvan_fuzz volvmo_fuzz uff_fuzz functions_fuzz"; fi
 # shellcheck disable=SC2086
 stage "build build-san" cmake --build build-san -j"$jobs" --target $targets
 # The shell suite runs without the leak check: LeakSanitizer's own tracer
@@ -79,7 +79,7 @@ stage "ctest build-san (suites)" bash -c "cd build-san && ASAN_OPTIONS=detect_le
 # Every reader fuzzed for about 30 s, two at a time. A longer run:
 # tests/fuzz/run.sh 600 (in a build folder of its own).
 if [ "$fuzz" = 1 ]; then
-  stage "fuzz (4 x 30 s, 2 at a time)" env FUZZ_BUILD_DIR=build-san tests/fuzz/run.sh 30
+  stage "fuzz (5 x 30 s, 2 at a time)" env FUZZ_BUILD_DIR=build-san tests/fuzz/run.sh 30
 fi
 
 echo "test: all passed; stage times:"

@@ -486,7 +486,7 @@ TEST_P(Workflows, UniversalPairInTwoSelections) {
   EXPECT_EQ(s->find("item", "filter")->text, "*.unv;*.uff");
   std::vector<std::string> rows;
   for (const Item& r : s->all("row")) rows.push_back(r.text);
-  EXPECT_EQ(rows, (std::vector<std::string>{"../", "tower.unv", "tower_complex.unv"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"../", "plate_frf.unv", "plate_time.unv", "tower.unv", "tower_complex.unv"}));
 
   ASSERT_NO_FATAL_FAILURE(acknowledge(at, "Now choose the uff modal file", &at));
   int second = s->waitItem("ready", "dialog", at);

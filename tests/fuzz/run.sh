@@ -3,10 +3,11 @@
 # build-fuzz/ and runs each for SECONDS (default 30), two at a time, from a
 # copy of its seeds with its dictionary. Findings land in <build>/findings/;
 # the run fails when a target finds a crash, a leak, a hang or undefined
-# behaviour. Usage: tests/fuzz/run.sh [SECONDS]
+# behaviour. Usage: tests/fuzz/run.sh [SECONDS]; FUZZ_TARGETS="functions uff"
+# runs those targets only.
 # FUZZ_BUILD_DIR=<folder> uses a build folder configured already with Clang,
 # OSCIVISTA_SANITIZE and OSCIVISTA_FUZZ (scripts/test.sh's build-san): only
-# the four targets are brought up to date there.
+# the five targets are brought up to date there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 secs="${1:-30}"
@@ -22,9 +23,9 @@ if [ -z "${FUZZ_BUILD_DIR:-}" ]; then
     -DCMAKE_CXX_COMPILER="$CXX_CLANG" -DOSCIVISTA_CORE_ONLY=ON -DOSCIVISTA_TESTS=OFF \
     -DOSCIVISTA_SANITIZE=ON -DOSCIVISTA_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target config_fuzz volvan_fuzz volvmo_fuzz uff_fuzz
+cmake --build "$build" -j"$(nproc)" --target config_fuzz volvan_fuzz volvmo_fuzz uff_fuzz functions_fuzz
 dicts=tests/fuzz
-declare -A dict=([config]=config.dict [volvan]=vol.dict [volvmo]=vol.dict [uff]=uff.dict)
+declare -A dict=([config]=config.dict [volvan]=vol.dict [volvmo]=vol.dict [uff]=uff.dict [functions]=functions.dict)
 run_one() {
   local t="$1" corpus="$build/corpus/$1" findings="$build/findings/$1"
   mkdir -p "$corpus" "$findings"
@@ -36,16 +37,18 @@ run_one() {
 status=0
 pids=()
 names=()
-for t in config volvan volvmo uff; do
+wait_batch() {
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then echo "fuzz: ${names[$i]} ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-${names[$i]}.log" | grep -o '[0-9]*$') runs)"
+    else echo "fuzz: ${names[$i]} FAILED, see $build/fuzz-${names[$i]}.log and $build/findings/${names[$i]}/" >&2; status=1; fi
+  done
+  pids=(); names=()
+}
+for t in ${FUZZ_TARGETS:-config volvan volvmo uff functions}; do
   run_one "$t" &
   pids+=($!)
   names+=("$t")
-  if [ ${#pids[@]} -eq 2 ]; then
-    for i in 0 1; do
-      if wait "${pids[$i]}"; then echo "fuzz: ${names[$i]} ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-${names[$i]}.log" | grep -o '[0-9]*$') runs)"
-      else echo "fuzz: ${names[$i]} FAILED, see $build/fuzz-${names[$i]}.log and $build/findings/${names[$i]}/" >&2; status=1; fi
-    done
-    pids=(); names=()
-  fi
+  if [ ${#pids[@]} -eq 2 ]; then wait_batch; fi
 done
+wait_batch
 exit $status

@@ -11,6 +11,7 @@
 #include "core/core_fixture.h"
 #include "model/open_model.h"
 #include "readers/uff.h"
+#include "readers/ufffun.h"
 #include "readers/volume.h"
 #include "shell/model_files.h"
 
@@ -291,6 +292,9 @@ TEST_P(GeometryRefusals, AreTheReadersOwnTexts) {
   f.kind = ModelKind::Universal;
   f.geometry = c.text.empty() ? dir.file("none.unv") : dir.write("g.unv", c.text);
   EXPECT_STREQ(OpenModel::GeometryRefusal(f), c.refusal);
+  // The geometry of functions is judged alike.
+  f.kind = ModelKind::Functions;
+  EXPECT_STREQ(OpenModel::GeometryRefusal(f), c.refusal);
   // A geometry file (.vol) is never judged before its reader runs.
   f.kind = ModelKind::Animation;
   EXPECT_EQ(OpenModel::GeometryRefusal(f), nullptr);
@@ -305,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Missing", "", "Cannot open geometry file"},
         RefusalCase{"TextFile", "Minutes of the meeting\n\n- budget\n- 15\n-1\n", "Uff block 15 not found"},
         RefusalCase{"ModesOnly", kModes, "Uff block 15 not found"},
-        RefusalCase{"NodesOnly", kGeometry.substr(0, kGeometry.find("    -1\n    82")), "Uff block 82 not found"},
+        // Nodes without lines: a measurement grid, opened as its nodes.
+        RefusalCase{"NodesOnly", kGeometry.substr(0, kGeometry.find("    -1\n    82")), nullptr},
         // Nodes running to the end of the file: left to the reader, which finds dataset 15 corrupted.
         RefusalCase{"NodesLeftOpen", "    -1\n    15\n         1         0         0         1  0.0  0.0  0.0\n",
                     nullptr},
@@ -448,6 +453,165 @@ TEST_F(OpenModelTest, InstallingFitsTheMarkerAndTheViewUnlessTheViewFileDid) {
   EXPECT_NEAR(MarkerSize(), 10.0f, 1e-4);
   EXPECT_DOUBLE_EQ(NodeRadius, 0.3);
   EXPECT_FLOAT_EQ(_CENTER_X, 5.0f);
+}
+
+// --- Functions ---------------------------------------------------------------------
+
+std::string FunctionFixture(const std::string& name) { return std::string(FUNCTIONS_TEST_DATA) + "/" + name; }
+
+ModelFiles Functions(const std::string& geometry, const std::string& functions) {
+  ModelFiles f;
+  f.kind = ModelKind::Functions;
+  f.geometry = geometry;
+  f.modal = functions;
+  return f;
+}
+
+TEST_F(OpenModelTest, FunctionsOpenAtTheirFirstPeakAndTheirPeaksAreTheirModes) {
+  const ModelFiles files = Functions(FunctionFixture("bracket_test.unv"), FunctionFixture("bracket_frf.unv"));
+  testing::internal::CaptureStdout();
+  const OpenResult r = shown.Open(files);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r.outcome, OpenResult::Opened);
+  EXPECT_TRUE(r.notices.empty());
+  EXPECT_EQ(r.problem, nullptr);
+  ASSERT_NE(s5, nullptr);
+  EXPECT_EQ(shown.Functions(), s5);
+  EXPECT_EQ(shown.Kind(), ModelKind::Functions);
+  EXPECT_EQ(SCENE[1], static_cast<def_scene*>(s5));
+  EXPECT_EQ(shown.Modal(), static_cast<def_modal*>(s5));
+  EXPECT_EQ(shown.ModalFile(), files.modal);
+  EXPECT_EQ(std::string(nomfichiervol), files.geometry);
+  EXPECT_FALSE(shown.IsRecording());
+  EXPECT_EQ(shown.StatusText(), "FRF - Freq(Hz)=  38.0000 Line=   38/201");
+  EXPECT_EQ(shown.InfoText(), "line 38 of 201");
+  EXPECT_EQ(shown.ModeShown(), 1);
+  EXPECT_EQ(shown.ModeCount(), 5);
+  // Load mode n shows peak n.
+  testing::internal::CaptureStdout();
+  const ModeResult m = shown.LoadMode(3);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(m.loaded());
+  EXPECT_EQ(shown.StatusText(), "FRF - Freq(Hz)=  97.0000 Line=   97/201");
+  // A sweep plays once, like an animation.
+  s5->StartSweep(90, 100, 2);
+  EXPECT_TRUE(shown.IsRecording());
+  EXPECT_EQ(shown.StatusText(), "Sweep - Freq(Hz)=  90.0000 Line=   90/201");
+  shown.Close();
+  EXPECT_EQ(s5, nullptr);
+  EXPECT_EQ(n_scene, 1);
+  EXPECT_EQ(shown.Modal(), nullptr);
+}
+
+TEST_F(OpenModelTest, ATimeRecordPlaysOnce) {
+  testing::internal::CaptureStdout();
+  const OpenResult r = shown.Open(Functions(FunctionFixture("bracket_test.unv"), FunctionFixture("bracket_time.unv")));
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r.outcome, OpenResult::Opened);
+  EXPECT_TRUE(shown.IsRecording());
+  EXPECT_EQ(shown.StatusText(), "Time - Number of images= 128");
+  EXPECT_EQ(shown.InfoText(), "image 0 / 128 t=0 s");
+  EXPECT_EQ(shown.ModeShown(), 0);
+  EXPECT_EQ(shown.ModeCount(), 0);
+}
+
+struct FunctionOpeningCase {
+  const char* name;
+  std::string geometry, functions;  // texts; empty functions: no file chosen
+  OpenResult::Outcome alone;        // with no model shown
+  OpenResult::Outcome beside;       // while another model is shown
+  const char* problem;
+  Where problemFile;
+  const char* statusText;  // when opened
+};
+void PrintTo(const FunctionOpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class FunctionOpenings : public OpenModelTest, public ::testing::WithParamInterface<FunctionOpeningCase> {};
+
+TEST_P(FunctionOpenings, ReportAndModel) {
+  const FunctionOpeningCase& c = GetParam();
+  ModelFiles files = Functions(dir.write("g.unv", c.geometry), c.functions.empty() ? "" : dir.write("f.unv", c.functions));
+  const std::string frame = Frame("frame", true, false, false);
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another model shown" : "no model shown");
+    shown.Close();
+    if (another) {
+      ASSERT_EQ(shown.Open(Vol(ModelKind::Animation, frame)).outcome, OpenResult::Opened);
+    }
+    testing::internal::CaptureStdout();
+    const OpenResult r = shown.Open(files);
+    testing::internal::GetCapturedStdout();
+    const OpenResult::Outcome outcome = another ? c.beside : c.alone;
+    EXPECT_EQ(r.outcome, outcome);
+    EXPECT_STREQ(r.problem, c.problem);
+    EXPECT_EQ(TextsOf(r.notices), c.problem ? Texts{c.problem} : Texts{});
+    EXPECT_EQ(r.problemFile, c.problemFile == Where::Geometry ? files.geometry : c.problemFile == Where::Modal ? files.modal : "");
+    EXPECT_EQ(s5 != nullptr, outcome == OpenResult::Opened);
+    if (outcome == OpenResult::Opened) {
+      // The geometry at rest.
+      EXPECT_EQ(shown.GeometryOnly(), c.problem == nullptr);
+      EXPECT_EQ(shown.StatusText(), c.statusText);
+      EXPECT_EQ(s5->GetNbrImages(), 0);
+      EXPECT_EQ(s5->nbrNodes, 3);
+      EXPECT_EQ(s2, nullptr);
+    } else {
+      // What was shown stays.
+      EXPECT_EQ(shown.IsOpen(), another);
+      EXPECT_EQ(s2 != nullptr, another);
+    }
+  }
+}
+
+// A function of the three-node geometry, at node `node` along z.
+std::string FunctionAt(int node) {
+  char records[1024];
+  std::snprintf(records, sizeof records,
+                "    -1\n    58\nid\nNONE\nNONE\nNONE\nNONE\n"
+                "    4         1    1         0 NONE      %10d   3 NONE               1   3\n"
+                "         5         2         1  0.00000E+00  1.00000E+00  0.00000E+00\n"
+                "        18    0    0    0 NONE                 NONE\n"
+                "         8    1    0    0 NONE                 NONE\n"
+                "        13    0    1    0 NONE                 NONE\n"
+                "         0    0    0    0 NONE                 NONE\n"
+                "  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00\n    -1\n",
+                node);
+  return records;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FunctionOpenings,
+    ::testing::Values(
+        // As for modes: while another model is shown, a function file that
+        // cannot be read, or whose functions name no node, opens nothing;
+        // with none shown the geometry is shown at rest with the notice. A
+        // file without functions shows the geometry at rest either way.
+        FunctionOpeningCase{"NoFunctionFile", kGeometry, "", OpenResult::Opened, OpenResult::Refused,
+                            "Cannot open function file", Where::Modal, "Functions - No function"},
+        FunctionOpeningCase{"NoFunctionInIt", kGeometry, kModes, OpenResult::Opened, OpenResult::Opened, nullptr,
+                            Where::None, "Functions - Geometry only, no function"},
+        FunctionOpeningCase{"NoneAtANode", kGeometry, FunctionAt(99), OpenResult::Opened, OpenResult::Refused,
+                            "No function matches the geometry", Where::Modal, "Functions - No function"},
+        FunctionOpeningCase{"GeometryWithoutNodes", UniversalGeometry(false), FunctionAt(1), OpenResult::Refused,
+                            OpenResult::Refused, "Uff block 15 not found", Where::Geometry, nullptr}),
+    [](const ::testing::TestParamInfo<FunctionOpeningCase>& i) { return std::string(i.param.name); });
+
+TEST_F(OpenModelTest, FunctionsReplaceAndAreReplacedByEveryKind) {
+  const std::string vol = Frame("f", true, true, true);
+  const ModelFiles functions = Functions(dir.write("g.unv", kGeometry), dir.write("f.unv", FunctionAt(2)));
+  const ModelFiles others[] = {Vol(ModelKind::Animation, vol), Vol(ModelKind::ModeFile, vol), Universal(kGeometry, kModes)};
+  for (const ModelFiles& other : others) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(shown.Open(functions).outcome, OpenResult::Opened);
+    EXPECT_EQ(shown.StatusText(), "FRF - Freq(Hz)=   0.0000 Line=    0/2");
+    ASSERT_EQ(shown.Open(other).outcome, OpenResult::Opened);
+    EXPECT_EQ(s5, nullptr);
+    ASSERT_EQ(shown.Open(functions).outcome, OpenResult::Opened);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(s5, nullptr);
+    EXPECT_EQ((s2 != nullptr) + (s3 != nullptr) + (s4 != nullptr), 0);
+    EXPECT_EQ(n_scene, 2);
+    EXPECT_EQ(SCENE[1], shown.Scene());
+  }
 }
 
 // --- Modes through the modal base -----------------------------------------------

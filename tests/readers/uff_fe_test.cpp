@@ -499,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                          D25(1) + D25(0) + "\n") + kBeam,
                      7},
         FeStatusCase{"NodeBeyondSinglePrecision", Dataset2411(kTwoNodes + Node2411(3, 0, 0, 1e300)) + kBeam, 7},
-        FeStatusCase{"NoElementsNoTraceLine", Dataset2411(kTwoNodes), 4},
+        FeStatusCase{"NoElementsNoTraceLine", Dataset2411(kTwoNodes), 1},
         FeStatusCase{"ElementNamingNoNode", Dataset2411(kTwoNodes) + Dataset2412(Element(1, 21, 1, {1, 3})), 4},
         FeStatusCase{"ElementRecordTooShort", Dataset2411(kTwoNodes) + Dataset2412("         1        21\n"), 3},
         FeStatusCase{"ElementsNotClosed", Dataset2411(kTwoNodes) + "    -1\n  2412\n" + Element(1, 94, 1, {1, 2, 1, 2}),

@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"TraceCountFarBeyondItsEntries",
                    FiveNodes() + Dataset82("2147483647", "1 2 3") + Dataset82("2", "1 2"), "", 3, 0, 0},
         StatusCase{"TraceNotClosed", FiveNodes() + "    -1\n    82\n  1 2 8\nid\n 1 2\n", "", 3, 0, 0},
-        StatusCase{"NoTraceLine", FiveNodes(), "", 4, 0, 0},
+        // Nodes without lines: a measurement grid, shown as its nodes.
+        StatusCase{"NoTraceLine", FiveNodes(), "", 1, 5, 0},
         StatusCase{"EntryMatchingNoLabel", FiveNodes() + Dataset82("3", "1 2 9"), "", 4, 0, 0},
         StatusCase{"LabelsAreText", FiveNodes() + Dataset82("2", "1 02"), "", 4, 0, 0},
         StatusCase{"NoNodeLine", Dataset15("") + kTrace, "", 7, 0, 0},

@@ -455,8 +455,9 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr},
         UffCase{"NoDataset15", UniversalGeometry(false), UniversalModes({10.0}), {"Uff block 15 not found"},
                 false, nullptr},
+        // Nodes without lines open as their nodes, with their modes.
         UffCase{"NoDataset82", UniversalGeometry().substr(0, UniversalGeometry().find("    -1\n    82")),
-                UniversalModes({10.0}), {"Uff block 82 not found"}, false, nullptr},
+                UniversalModes({10.0}), {kChooseModal}, true, kMode10},
         UffCase{"TextFile", "Minutes of the meeting, 15 May\n\n- budget\n- planning\n", UniversalModes({10.0}),
                 {"Uff block 15 not found"}, false, nullptr},
         UffCase{"Record6FiveWords", UniversalGeometry(), ModeWithRecord6("1 2 2 8 2"),
